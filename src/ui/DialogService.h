@@ -1,0 +1,44 @@
+#pragma once
+// Every message box, question, file dialog and print dialog of the program goes through
+// this one door, so tests can install a scripted service that answers and records.
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace kx {
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A plain box with one OK button ("Instrument Not Responding").
+    virtual void showMessage(const QString& text) = 0;
+    // A warning box with one OK button.
+    virtual void showWarning(const QString& text) = 0;
+    // An error box with one OK button, titled with the application title; the text as given.
+    virtual void showError(const QString& text) = 0;
+    // A confirmation box with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString& text) = 0;
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // The print dialog for the printer given; false when the user cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+    // The printer set-up dialog; false when the user cancelled.
+    virtual bool setupPrinter(QPrinter& printer) = 0;
+
+    // The error handler's box for an action that could not go on: the text gets a full
+    // stop unless it already ends in one or in a character of lower code.
+    void showException(const QString& text) { showError(errorBoxText(text)); }
+    static QString errorBoxText(const QString& text);
+};
+
+// The service in use: the real one (Qt's boxes and dialogs) unless a test installed another.
+DialogService& dialogs();
+// Installs a service (not owned); nullptr brings back the real one.
+void setDialogService(DialogService* service);
+// Parent window for the real boxes; the main window sets itself.
+void setDialogParent(QWidget* parent);
+
+} // namespace kx
