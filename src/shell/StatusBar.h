@@ -1,0 +1,33 @@
+#pragma once
+// TStatusBar: the main window's status bar: the last command sent, the last reply received,
+// and the identity and port text, drawn red on yellow while the settings are not in step.
+#include <QByteArray>
+#include <QStatusBar>
+#include <array>
+#include <functional>
+
+class TStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    static constexpr int PanelWidth = 150; // panels 0 and 1; panel 2 takes the rest
+    static constexpr int PanelCount = 3;
+
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    void SetPanelText(int panel, const QByteArray& text);
+    QByteArray PanelText(int panel) const { return FTexts.at(panel); }
+    QRect PanelRect(int panel) const;
+
+    // Asked at every repaint of panel 2: are the settings held known to equal the indicator's?
+    std::function<bool()> SettingsInStep;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawPlainPanel(QPainter& painter, int panel);
+    void StatusBarDrawPanel(QPainter& painter, const QRect& rect);
+
+    std::array<QByteArray, PanelCount> FTexts;
+};
