@@ -1,0 +1,119 @@
+#include "pexlcd2.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+// Copies width pixels of 32 bits: the LCD is always placed as a plain copy of its pixels.
+void copyPixels(const uchar* from, uchar* to, int width)
+{
+    std::memcpy(to, from, static_cast<size_t>(width) * sizeof(QRgb));
+}
+
+void ensure32Bit(QImage& image)
+{
+    if (!image.isNull() && image.depth() != 32)
+        image.convertTo(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TPexLCD::TPexLCD() : FSegmentStates(InitialSegmentCount, 1) {}
+
+void TPexLCD::SetDisplayData(const QByteArray& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const int digit = hexDigit(text[i]);
+        for (int bit = 0; bit < 4; ++bit)
+            SetSegment(4 * i + bit, digit & (8 >> bit));
+    }
+}
+
+void TPexLCD::SetSegment(int index, bool state)
+{
+    if (index >= 0 && index < FSegmentMap.CodeCount() && index < SegmentCount())
+        FSegmentStates[index] = state ? 1 : 0;
+}
+
+bool TPexLCD::SegmentLit(int index) const
+{
+    return index >= 0 && index < SegmentCount() && FSegmentStates[index] != 0;
+}
+
+void TPexLCD::SetOnColour(const QColor& colour)
+{
+    FOnColour = colour;
+    FOnPixel = colour.rgb() | 0xFF000000u;
+}
+
+void TPexLCD::LoadMap(int width, int height, const QString& fileName)
+{
+    // Set before reading, so a file that cannot be read is not tried again at this size.
+    FMapSize = QSize(width, height);
+    TPexBitmap loaded;
+    loaded.LoadFromFile(fileName);
+    FSegmentMap.AssignScaled(loaded, width, height);
+    FSegmentStates.resize(static_cast<size_t>(FSegmentMap.CodeCount()) + 1, 0);
+}
+
+void TPexLCD::CaptureBackground(int x, int y, const QImage& canvas, int height, int width)
+{
+    // Parts of the rectangle outside the canvas come out black rather than failing.
+    FBackground = canvas.copy(QRect(x, y, std::max(width, 0), std::max(height, 0)));
+    ensure32Bit(FBackground);
+    FComposite = FBackground.copy();
+}
+
+void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
+{
+    if (!FMapSize || *FMapSize != QSize(width, height)) {
+        // With no map read yet there is nothing to reload: the LCD stays as the picture shows it.
+        if (FSegmentMap.FileName().isEmpty())
+            FMapSize = QSize(width, height);
+        else
+            LoadMap(width, height, FSegmentMap.FileName());
+    }
+    if (FComposite.isNull())
+        return;
+    ensure32Bit(canvas);
+    const QRect target = QRect(x, y, FComposite.width(), FComposite.height()).intersected(canvas.rect());
+    for (int row = 0; row < FComposite.height(); ++row) {
+        ComposeRow(row);
+        const int canvasRow = y + row;
+        if (canvasRow >= target.top() && canvasRow <= target.bottom())
+            copyPixels(FComposite.constScanLine(row) + (target.left() - x) * sizeof(QRgb),
+                       canvas.scanLine(canvasRow) + target.left() * sizeof(QRgb), target.width());
+    }
+}
+
+// One row of the LCD: the clean background, then every pixel of a lit segment in OnColour.
+void TPexLCD::ComposeRow(int y)
+{
+    copyPixels(FBackground.constScanLine(y), FComposite.scanLine(y), FComposite.width());
+    if (y >= FSegmentMap.Height())
+        return;
+    const quint16* codes = FSegmentMap.CodeRow(y);
+    QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(y));
+    const quint8* lit = FSegmentStates.data();
+    const unsigned segments = static_cast<unsigned>(std::min(FSegmentMap.CodeCount(), SegmentCount()));
+    const int columns = std::min(FComposite.width(), FSegmentMap.Width());
+    for (int x = 0; x < columns; ++x) {
+        const unsigned code = codes[x];
+        if (code < segments && lit[code])
+            pixels[x] = FOnPixel;
+    }
+}
