@@ -1,0 +1,83 @@
+#include "pexMimicDisp.h"
+
+#include "DialogService.h"
+#include "PanelImage.h"
+#include "ViewerError.h"
+
+#include <QPainter>
+
+TPexMimicDisp::TPexMimicDisp(QWidget* parent) : TPexMimic(parent)
+{
+    resize(100, 100);
+    LCDLeft = 0;
+    LCDTop = 0;
+    LCDWidth = 1000;
+    LCDHeight = 1000;
+    LCD.SetOnColour(QColor(0, 0, 0));
+}
+
+void TPexMimicDisp::LoadPanel()
+{
+    if (BackgroundFile.isEmpty())
+        return;
+    if (!DrawPicture())
+        return;
+    const QRect r = LCDRect();
+    LCD.CaptureBackground(r.left(), r.top(), FCanvas, r.height(), r.width());
+    if (!ButtonMapFile.isEmpty())
+        Buttons.LoadButtonMap(ButtonMapFile, this);
+    if (!LCDMapFile.isEmpty())
+        UpdateLCD();
+    update();
+}
+
+// The picture is stretched over the whole control, its aspect ratio not kept.
+bool TPexMimicDisp::DrawPicture()
+{
+    const kx::PanelImageFormat format = kx::panelImageFormat(BackgroundFile);
+    if (format == kx::PanelImageFormat::Unknown) {
+        kx::dialogs().showMessage(QStringLiteral("Image format not recognised"));
+        return false;
+    }
+    const QImage picture = kx::loadPanelImage(BackgroundFile, format);
+    FCanvas = QImage(size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&FCanvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(FCanvas.rect(), picture);
+    }
+    ReloadLCDMap();
+    return true;
+}
+
+void TPexMimicDisp::ReloadLCDMap()
+{
+    if (LCDMapFile.isEmpty())
+        return;
+    const QRect r = LCDRect();
+    LCD.LoadMap(r.width(), r.height(), LCDMapFile);
+}
+
+void TPexMimicDisp::UpdateLCD()
+{
+    if (LCDMapFile.isEmpty() || FCanvas.isNull())
+        return;
+    const QRect r = LCDRect();
+    LCD.Paint(r.left(), r.top(), FCanvas, r.height(), r.width());
+    update(r);
+}
+
+// Every resize reloads the picture and both maps, so the panel stays sharp at any size. An
+// unreadable file ends the load and is reported like any failed action.
+void TPexMimicDisp::resizeEvent(QResizeEvent* event)
+{
+    TPexMimic::resizeEvent(event);
+    if (BackgroundFile.isEmpty())
+        return;
+    try {
+        LoadPanel();
+        UpdateLCD();
+    } catch (const kx::ViewerError& e) {
+        kx::dialogs().showException(e.message());
+    }
+}
