@@ -1,0 +1,156 @@
+#pragma once
+// The one path to the indicator: frames commands, joins received bytes into replies,
+// routes each reply by link mode, runs blocking transactions in a nested event loop and
+// keeps the poll-tick countdowns. Owned by the main window.
+#include "IOIface.h"
+#include "comms.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+
+// What replies are for; the values are those the main window stores.
+enum TLinkMode : quint8 {
+    lmIdle = 0,
+    lmDisplay = 1,
+    lmLog = 2,
+    lmTerminal = 3,
+    lmReadTransfer = 4,
+    lmWriteTransfer = 5,
+    lmCalibration = 6,
+};
+
+class TCommandLink : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ModeCount = 7;
+    static constexpr int StatusPollCycle = 10;
+    // Longest reply kept; bytes beyond it are dropped until the next terminator.
+    static constexpr int MaxReplyLength = 65536;
+    // More than this many characters of a reply still coming go to the terminal as a piece.
+    static constexpr int ChunkLength = 100;
+
+    // A reply acceptor: one of the six below, or a caller's own that ends the wait
+    // with EndTransaction.
+    using TLinkAcceptor = void (TCommandLink::*)(const QByteArray& reply);
+    using TReplyAcceptor = std::function<void(const QByteArray& reply)>;
+    using TDisplaySink = std::function<void(const QByteArray& displayData)>;
+    using TReplySink = std::function<void(const QByteArray& reply)>;
+
+    explicit TCommandLink(QObject* parent = nullptr);
+    ~TCommandLink() override;
+
+    // --- transport ---
+    // Frees the old transport and binds the new one's OnReceive to ReceiveData; the
+    // owner binds OnConnect/OnDisconnect, runs ResetLink and calls Open.
+    void InstallTransport(std::unique_ptr<TIOIface> transport);
+    TIOIface* Transport() const { return FIOInterface.get(); }
+    bool Connected() const { return FIOInterface && FIOInterface->Connected(); }
+
+    // --- state the owner reads and sets (poll ticks where a count) ---
+    TLinkMode LinkMode = lmIdle;
+    int ResponseTimeout = 0;
+    int PollWaitTicks = 0;
+    int ReplyTimeoutTicks = 0;
+    int StatusPollCountdown = StatusPollCycle;
+    int UnitAddress = 99;
+    bool Closing = false;          // the window closes: nothing received is handled
+    bool PollingSuspended = false; // settings workflows run: no poll
+    bool CalibrationBusy = false;  // a calibration action runs: no display poll
+    QByteArray ReplyText;          // the transaction's prefix; TextReply stores the reply here
+    qint32 ReplyValue = 0;         // from the last IntegerReply or WfpReply
+
+    bool TransactionWaiting() const { return FTransactionWaiting; }
+    int TransactionTicks() const { return FTransactionTicks; }
+    int WaitTicksLeft() const { return FWaitTicksLeft; }
+    const QByteArray& RxLine() const { return FRxLine; }
+    const QByteArray& RxChunk() const { return FRxChunk; }
+
+    // --- commands and replies ---
+    // Frames and sends one command; nothing when not connected or the text is empty.
+    void SendCommand(const QByteArray& text, bool useStxEtx = false);
+    // Handler of the transport's OnReceive: any number of bytes.
+    void ReceiveData(const QByteArray& data);
+    // Routes one complete reply by LinkMode, then the steps every reply takes.
+    void DispatchReply(const QByteArray& reply);
+
+    // Receivers of replies by mode: display data for lmDisplay and lmCalibration (the
+    // sink sets the LCD and repaints; an empty text changes no segment), whole replies
+    // for lmLog, lmReadTransfer and lmWriteTransfer.
+    void SetDisplaySink(TLinkMode mode, TDisplaySink sink);
+    void SetReplySink(TLinkMode mode, TReplySink sink);
+
+    // --- blocking transactions (nested event loop; one at a time) ---
+    // True when the acceptor accepted a reply; false on rejection, time-out, no transport,
+    // or when another transaction already waits.
+    bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TLinkAcceptor acceptor,
+                       const QByteArray& replyPrefix = {});
+    bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TReplyAcceptor acceptor,
+                       const QByteArray& replyPrefix = {});
+    // TransactTimed with ResponseTimeout ticks.
+    bool Transact(const QByteArray& command, bool useStxEtx, TLinkAcceptor acceptor,
+                  const QByteArray& replyPrefix = {});
+    bool Transact(const QByteArray& command, bool useStxEtx, TReplyAcceptor acceptor,
+                  const QByteArray& replyPrefix = {});
+    // Keeps the user interface running for n poll ticks.
+    void WaitTicks(int n);
+    // Ends the waiting transaction: accepted, or failed (TransactionTicks := 0).
+    void EndTransaction(bool accepted);
+
+    // The acceptors.
+    void AckReply(const QByteArray& reply);
+    void CheckedAckReply(const QByteArray& reply);
+    void IntegerReply(const QByteArray& reply);
+    void WfpReply(const QByteArray& reply);
+    void LicReply(const QByteArray& reply);
+    void TextReply(const QByteArray& reply);
+
+    // --- timing ---
+    // The link's share of one poll tick; pollStep may send one poll.
+    void LinkTick(const std::function<void()>& pollStep);
+    // Clears the state of a new connection.
+    void ResetLink();
+    // "S%.2d;": the unit address prefix.
+    static QByteArray AddressPrefix(int address);
+
+    // --- hooks (unset: nothing happens) ---
+    std::function<void(int panel, const QByteArray& text)> OnStatusText; // 0 sent, 1 received
+    std::function<void(const QByteArray& line)> ShowTerminalLine;
+    std::function<void(const QByteArray& direction, const QByteArray& data)> LogTraffic;
+    std::function<void(const QByteArray& message)> LogLine;
+    // The indicator named the port the program is connected through (0-based index).
+    std::function<void(int portIndex)> OnProtectedPort;
+    // A linearisation point (1 to 5) was read back.
+    std::function<void(int point, qint32 percent, qint32 weight)> OnLinearisationPoint;
+
+private:
+    void ReceiveByte(char c);
+    void EndReply(char terminator);
+    void AppendToReply(const char* data, qsizetype length);
+    void RouteReply(const QByteArray& reply);
+    void TransactionTimedOut();
+    void RunNestedUntil(const std::function<bool()>& done);
+    void WakeNestedLoops();
+    bool ParsePrefixed(const QByteArray& reply);
+
+    std::unique_ptr<TIOIface> FIOInterface;
+    Tcommsobj FParser;
+    QByteArray FRxLine;
+    QByteArray FRxChunk;
+    bool FRxCut = false;
+    QByteArray FRxInput; // bytes received and not yet looked at
+    qsizetype FRxInputPos = 0;
+    bool FTransactionWaiting = false;
+    int FTransactionTicks = 0;
+    int FWaitTicksLeft = 0;
+    TReplyAcceptor FReplyCallback;
+    std::array<TDisplaySink, ModeCount> FDisplaySinks;
+    std::array<TReplySink, ModeCount> FReplySinks;
+    std::vector<QEventLoop*> FNestedLoops;
+};
