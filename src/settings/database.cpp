@@ -1,0 +1,213 @@
+#include "database.h"
+
+#include "SettingsCommandTable.h"
+#include "comms.h"
+
+#include <cstring>
+
+using namespace SettingsCommandTable;
+
+namespace
+{
+
+// A '"' would end the quoted field and a ';' or a control character the command itself, and
+// whatever followed would reach the indicator as commands of its own: they are left out.
+void AppendQuoted(QByteArray& line, const QByteArray& text)
+{
+    line += '"';
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c != '"' && c != ';' && code >= 0x20 && code != 0x7f)
+            line += c;
+    }
+    line += '"';
+}
+
+QByteArray WithNumber(const char* pattern, int n)
+{
+    return QByteArray(pattern).replace("%d", QByteArray::number(n));
+}
+
+QByteArray CommandLine(const TdataM90& record, const Command& command, int n)
+{
+    QByteArray line(command.mnemonic, 3);
+    if (command.selected)
+        line += QByteArray::number(n);
+    int commas = 0; // field i of the line follows its i-th comma
+    for (const Field& field : command.fields) {
+        if (!field.writes())
+            continue;
+        for (; commas < field.index; ++commas)
+            line += ',';
+        if (field.isText())
+            AppendQuoted(line, field.text.get(record, n));
+        else
+            line += QByteArray::number(field.number.get(record, n) + field.offset);
+    }
+    return line;
+}
+
+bool SameMnemonic(const Command& command, const QByteArray& line)
+{
+    return std::memcmp(command.mnemonic, line.constData(), 3) == 0;
+}
+
+// The command a parsed line belongs to, with the number its field 0 selects; null when the
+// mnemonic is unknown or the number is not one the command accepts.
+const Command* CommandOfLine(const QByteArray& line, const Tcommsobj& parser, int& n)
+{
+    for (const Command& command : Commands()) {
+        if (!SameMnemonic(command, line))
+            continue;
+        if (!command.selected)
+            return &command;
+        qint32 selected = 0;
+        if (parser.GetInteger(0, selected, command.firstN, command.lastN)) {
+            n = selected;
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+bool IsKnownMnemonic(const QByteArray& line)
+{
+    for (const Command& command : Commands())
+        if (SameMnemonic(command, line))
+            return true;
+    return false;
+}
+
+// Takes one field of the parsed line into the record when it is acceptable; with apply
+// false it only tells whether it is.
+bool TakeField(TdataM90& record, const Tcommsobj& parser, const Field& field, int n, bool apply)
+{
+    if (field.isText()) {
+        QByteArray text;
+        if (!parser.GetText(field.index, text, field.min, field.max))
+            return false;
+        if (apply)
+            field.text.ref(record, n) = text;
+        return true;
+    }
+    qint32 value = 0;
+    if (!parser.GetInteger(field.index, value, field.min, field.max))
+        return false;
+    if (apply)
+        field.number.set(record, n, value - field.offset);
+    return true;
+}
+
+bool AllFieldsAcceptable(TdataM90& record, const Tcommsobj& parser, const Command& command, int n)
+{
+    for (const Field& field : command.fields)
+        if (field.reads() && !TakeField(record, parser, field, n, false))
+            return false;
+    return true;
+}
+
+void ApplyLine(TdataM90& record, Tcommsobj& parser, const QByteArray& line)
+{
+    if (line.size() < 3 || !IsKnownMnemonic(line))
+        return;
+    parser.Parse(line, false, true);
+    int n = 0;
+    const Command* command = CommandOfLine(line, parser, n);
+    if (command == nullptr)
+        return;
+    if (command->allFieldsOrNone && !AllFieldsAcceptable(record, parser, *command, n))
+        return;
+    for (const Field& field : command->fields)
+        if (field.reads())
+            TakeField(record, parser, field, n, true);
+}
+
+} // namespace
+
+void TdataM90::GetCommands(QList<QByteArray>& list) const
+{
+    list.clear();
+    list.reserve(51);
+    for (const Command* command : WriteOrder()) {
+        if (!command->selected) {
+            list.append(CommandLine(*this, *command, 0));
+            continue;
+        }
+        for (int n = command->firstN; n <= command->lastN; ++n)
+            list.append(CommandLine(*this, *command, n));
+    }
+}
+
+QList<QByteArray> TdataM90::GetCommands() const
+{
+    QList<QByteArray> list;
+    GetCommands(list);
+    return list;
+}
+
+void TdataM90::GetQueries(bool full, QList<QByteArray>& queries, QList<QByteArray>& prefixes)
+{
+    queries.clear();
+    prefixes.clear();
+    for (const Command& command : Commands()) {
+        if (!full && !command.buildSet)
+            continue;
+        if (!command.selected) {
+            queries.append(command.query);
+            prefixes.append(command.prefix);
+            continue;
+        }
+        for (int n = command.firstN; n <= command.lastN; ++n) {
+            queries.append(WithNumber(command.query, n));
+            prefixes.append(WithNumber(command.prefix, n));
+        }
+    }
+}
+
+void TdataM90::ApplyLines(const QList<QByteArray>& lines)
+{
+    Tcommsobj parser;
+    for (const QByteArray& line : lines)
+        ApplyLine(*this, parser, line);
+}
+
+bool TdataM90::HasBuildCommands(const QList<QByteArray>& list)
+{
+    for (const QByteArray& line : list)
+        for (const char* mnemonic : BuildGroup())
+            if (line.startsWith(mnemonic))
+                return true;
+    return false;
+}
+
+QByteArray TdataM90::SplitField(const QByteArray& text, int index, char separator)
+{
+    if (text.isEmpty())
+        return {};
+    const QList<QByteArray> parts = text.split(separator);
+    const int at = index < 0 ? 0 : index;
+    return at < parts.size() ? parts[at] : QByteArray();
+}
+
+QByteArray TdataM90::JoinAddress(const QList<QByteArray>& parts)
+{
+    QByteArray address;
+    for (const QByteArray& part : parts) {
+        const QByteArray digits = KeepDigits(part);
+        if (digits.isEmpty())
+            return {};
+        if (!address.isEmpty())
+            address += '.';
+        address += digits;
+    }
+    return address;
+}
+
+QByteArray TdataM90::KeepDigits(const QByteArray& text)
+{
+    QByteArray digits;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return digits;
+}
