@@ -46,7 +46,8 @@ void TPexBitmap::LoadFromFile(const QString& name)
     const qint32 height = header.size() == HeaderBytes ? headerField(header, 1) : -1;
     const qint32 codeCount = header.size() == HeaderBytes ? headerField(header, 2) : -1;
     // A header nobody could have written must not allocate gigabytes or crash the program.
-    if (width < 0 || height < 0 || codeCount < 0 || qint64(width) * height > MaxFileCells)
+    if (width < 0 || height < 0 || codeCount < 0 || codeCount > MaxCodeCount ||
+        qint64(width) * height > MaxFileCells)
         throw kx::ViewerError(QStringLiteral("Invalid code map file %1").arg(name));
     SetSize(width, height, codeCount);
     // Cells the file does not hold keep their 0.

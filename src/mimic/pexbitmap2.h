@@ -14,6 +14,8 @@ public:
     static constexpr int MaxScaledHeight = 3001;
     // A file whose header promises more cells than this is refused, not allocated.
     static constexpr qint64 MaxFileCells = 64'000'000;
+    // Codes are 16-bit, so a file claiming more codes than that cannot be right.
+    static constexpr int MaxCodeCount = 0x10000;
 
     // Stores the extent and the code count and allocates width x height cells, all 0.
     void SetSize(int width, int height, int codeCount);
