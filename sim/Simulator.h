@@ -1,0 +1,53 @@
+#pragma once
+// A KX7300 indicator in software: serves its command set over TCP and a serial pty and answers
+// the UDP discovery request. Runs on the caller's Qt event loop; tests start it on port 0.
+#include "SimOptions.h"
+#include <QObject>
+#include <memory>
+
+namespace kxsim
+{
+
+class Indicator;
+class TcpEndpoint;
+class PtyEndpoint;
+class DiscoveryResponder;
+class FaultInjector;
+
+class Simulator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Simulator(const SimOptions& options, QObject* parent = nullptr);
+    ~Simulator() override;
+
+    // Opens every endpoint the options ask for; false with a message when one cannot be opened.
+    bool start(QString* error);
+    void stop();
+
+    quint16 tcpPort() const; // the port actually bound (0 when TCP is off)
+    quint16 udpPort() const;
+    QString ptyPath() const;      // the symlink to the pty's slave, empty when off
+    QString ptySlaveName() const; // the slave device itself (/dev/pts/N)
+
+    // The instrument behind the endpoints, for tests that want to look inside or set the load.
+    Indicator& indicator();
+    const SimOptions& options() const { return m_options; }
+
+    // Commands received on any endpoint since start (after framing).
+    int commandCount() const;
+
+signals:
+    // A line for --verbose: every command received and every reply sent.
+    void traffic(const QByteArray& line);
+
+private:
+    SimOptions m_options;
+    std::unique_ptr<FaultInjector> m_faults;
+    std::unique_ptr<Indicator> m_indicator;
+    TcpEndpoint* m_tcp = nullptr; // Qt children
+    PtyEndpoint* m_pty = nullptr;
+    DiscoveryResponder* m_discovery = nullptr;
+};
+
+} // namespace kxsim
