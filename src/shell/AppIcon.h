@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace kx {
+namespace kx
+{
 
 QIcon appIcon();
 // The icon drawn at size x size pixels.

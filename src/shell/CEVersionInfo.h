@@ -4,7 +4,8 @@
 #include <QString>
 #include <array>
 
-class TCEVersionInfo {
+class TCEVersionInfo
+{
 public:
     // Reads the information of the running program's own file.
     TCEVersionInfo();

@@ -11,8 +11,8 @@ struct TComSettings {
     int BaudRate = 9600;
     int DataBits = 8;
     int StopBits = 1;
-    int Parity = 0;        // 0 none, 1 odd, 2 even
-    int UnitAddress = 99;  // 1 to 31, or 99 for any unit
+    int Parity = 0;       // 0 none, 1 odd, 2 even
+    int UnitAddress = 99; // 1 to 31, or 99 for any unit
     QByteArray TcpHostname;
     int TcpPort = 2222;
 

@@ -7,7 +7,8 @@
 class QTextBrowser;
 class QToolButton;
 
-class HelpWindow : public QWidget {
+class HelpWindow : public QWidget
+{
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <vector>
 
-class TIniFile {
+class TIniFile
+{
 public:
     // Reads the file; false (and an empty copy) when it cannot be read.
     bool Load(const QString& fileName);

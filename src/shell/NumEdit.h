@@ -5,7 +5,8 @@
 #include <QColor>
 #include <QLineEdit>
 
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     enum TEditType { dtInteger, dtFloat };

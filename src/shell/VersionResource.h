@@ -7,7 +7,8 @@
 #include <optional>
 #include <utility>
 
-class TVersionResource {
+class TVersionResource
+{
 public:
     // The block of this program, as linked into its executable.
     static QByteArrayView Embedded();

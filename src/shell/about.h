@@ -7,7 +7,8 @@ class QLabel;
 class QPushButton;
 class TCEVersionInfo;
 
-class TfrmAbout : public QDialog {
+class TfrmAbout : public QDialog
+{
     Q_OBJECT
 public:
     // Reads the running program's version information.

@@ -14,7 +14,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TFrmComDialog : public QDialog {
+class TFrmComDialog : public QDialog
+{
     Q_OBJECT
 public:
     // ports: the serial port names to offer; by default the ports present on the machine.

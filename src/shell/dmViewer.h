@@ -8,7 +8,8 @@
 #include <QString>
 #include <memory>
 
-class TdatViewer {
+class TdatViewer
+{
 public:
     // Reads iniPath once when it exists. Without the file there is no memory copy: every
     // getter gives its default, every setter does nothing and no file is created.

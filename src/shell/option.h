@@ -7,7 +7,8 @@ class QPushButton;
 class TNumEdit;
 class TdatViewer;
 
-class TfrmOptions : public QDialog {
+class TfrmOptions : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int CancelTag = 1234567890;

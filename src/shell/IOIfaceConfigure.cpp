@@ -1,0 +1,53 @@
+#include "IOIfaceConfigure.h"
+
+#include "ComSettings.h"
+#include "IOIface.h"
+#include "comdialog.h"
+#include "dmViewer.h"
+
+bool IsNumericAddress(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.split('.');
+    if (parts.size() != 4)
+        return false;
+    for (const QByteArray& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok, 10);
+        if (!ok || value < 0 || value >= 256)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TIOIface> BuildTransport(const TComSettings& values)
+{
+    if (values.Tcp) {
+        auto socket = std::make_unique<TIOIfaceSocket>();
+        if (IsNumericAddress(values.TcpHostname))
+            socket->SetAddress(QString::fromLatin1(values.TcpHostname));
+        else
+            socket->SetHost(QString::fromLatin1(values.TcpHostname));
+        socket->SetPort(values.TcpPort);
+        return socket;
+    }
+    auto serial = std::make_unique<TIOIfaceSerial>();
+    serial->SetPortName(QString::fromLatin1(values.SerialPort));
+    serial->SetBaud(values.BaudRate);
+    serial->SetDataBits(values.DataBits);
+    serial->SetStopBits(values.StopBits);
+    serial->SetParity(values.Parity);
+    return serial;
+}
+
+std::unique_ptr<TIOIface> ConfigureTransport(TdatViewer& dat, int& unitAddress, QWidget* parent)
+{
+    TFrmComDialog dialog(parent);
+    dialog.SetValues(TComSettings::FromConfig(dat));
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    // Read every value before storing any, so a value that does not convert stores nothing.
+    const TComSettings values = dialog.Values();
+    values.StoreIn(dat);
+    unitAddress = values.UnitAddress;
+    return BuildTransport(values);
+}
