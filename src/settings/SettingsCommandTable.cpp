@@ -14,16 +14,16 @@ namespace
 #define KX_NUM(member)                                                                                       \
     NumberRef                                                                                                \
     {                                                                                                        \
-        [](const TdataM90& r, [[maybe_unused]] int n) -> qint32 { return member; },                          \
+        [](const TdataM90& r, [[maybe_unused]] int n) -> qint32 { return (member); },                        \
             [](TdataM90& r, [[maybe_unused]] int n, qint32 v) {                                              \
-                member = static_cast<std::remove_cvref_t<decltype((member))>>(v);                            \
+                (member) = static_cast<std::remove_cvref_t<decltype((member))>>(v);                          \
             }                                                                                                \
     }
 #define KX_TXT(member)                                                                                       \
     TextRef                                                                                                  \
     {                                                                                                        \
-        [](const TdataM90& r, [[maybe_unused]] int n) -> const QByteArray& { return member; },               \
-            [](TdataM90& r, [[maybe_unused]] int n) -> QByteArray& { return member; }                        \
+        [](const TdataM90& r, [[maybe_unused]] int n) -> const QByteArray& { return (member); },             \
+            [](TdataM90& r, [[maybe_unused]] int n) -> QByteArray& { return (member); }                      \
     }
 
 constexpr Field Num(int index, qint32 min, qint32 max, NumberRef ref, qint32 offset = 0,
