@@ -36,19 +36,22 @@ constexpr qsizetype kMaxPayload = 8192;
 
 // Pairs of NUL-ended name and value, closed by an empty name. US English, Unicode code page,
 // as the translation entry of the string table says.
-KX_KEEP const char kBlock[] =
-    "\x7fKX7300-VERINFO\x01"
-    "\\VarFileInfo\\Translation\0"
-    "040904b0\0" KX_STRINGS "CompanyName\0"
-    "The KX7300 Viewer developers\0" KX_STRINGS "FileDescription\0"
-    "KX7300 Viewer\0" KX_STRINGS "FileVersion\0" KX_FILE_VERSION "\0" KX_STRINGS "InternalName\0"
-    "vKX7300\0" KX_STRINGS "LegalCopyright\0"
-    "Copyright (C) 2026 The KX7300 Viewer developers\0" KX_STRINGS "LegalTradeMarks\0"
-    "\0" KX_STRINGS "OriginalFilename\0"
-    "vKX7300\0" KX_STRINGS "ProductName\0"
-    "KX7300 Viewer\0" KX_STRINGS "ProductVersion\0" KX_FILE_VERSION "\0" KX_STRINGS "Comments\0"
-    "Watches, configures, calibrates and logs a KX7300 weighing indicator\0"
+// clang-format off
+#define KX_ENTRY(name, value) name "\0" value "\0"
+KX_KEEP const char kBlock[] = "\x7fKX7300-VERINFO\x01" // the marker, 16 bytes
+    KX_ENTRY("\\VarFileInfo\\Translation", "040904b0")
+    KX_ENTRY(KX_STRINGS "CompanyName", "The KX7300 Viewer developers")
+    KX_ENTRY(KX_STRINGS "FileDescription", "KX7300 Viewer")
+    KX_ENTRY(KX_STRINGS "FileVersion", KX_FILE_VERSION)
+    KX_ENTRY(KX_STRINGS "InternalName", "vKX7300")
+    KX_ENTRY(KX_STRINGS "LegalCopyright", "Copyright (C) 2026 The KX7300 Viewer developers")
+    KX_ENTRY(KX_STRINGS "LegalTradeMarks", "")
+    KX_ENTRY(KX_STRINGS "OriginalFilename", "vKX7300")
+    KX_ENTRY(KX_STRINGS "ProductName", "KX7300 Viewer")
+    KX_ENTRY(KX_STRINGS "ProductVersion", KX_FILE_VERSION)
+    KX_ENTRY(KX_STRINGS "Comments", "Watches, configures, calibrates and logs a KX7300 weighing indicator")
     "\0";
+// clang-format on
 
 static_assert(sizeof(kBlock) > kMarkerSize);
 
