@@ -70,7 +70,8 @@ public:
     int TransactionTicks() const { return FTransactionTicks; }
     int WaitTicksLeft() const { return FWaitTicksLeft; }
     const QByteArray& RxLine() const { return FRxLine; }
-    const QByteArray& RxChunk() const { return FRxChunk; }
+    // The bytes of the reply still coming that the terminal has not been shown yet.
+    QByteArray RxChunk() const { return FRxLine.mid(FChunkStart); }
 
     // --- commands and replies ---
     // Frames and sends one command; nothing when not connected or the text is empty.
@@ -130,7 +131,7 @@ public:
     std::function<void(int point, qint32 percent, qint32 weight)> OnLinearisationPoint;
 
 private:
-    void ReceiveByte(char c);
+    void FrameByte(char c);
     void EndReply(char terminator);
     void AppendToReply(const char* data, qsizetype length);
     void RouteReply(const QByteArray& reply);
@@ -142,7 +143,7 @@ private:
     std::unique_ptr<TIOIface> FIOInterface;
     Tcommsobj FParser;
     QByteArray FRxLine;
-    QByteArray FRxChunk;
+    qsizetype FChunkStart = 0; // RxChunk is RxLine from here on
     bool FRxCut = false;
     QByteArray FRxInput; // bytes received and not yet looked at
     qsizetype FRxInputPos = 0;

@@ -100,7 +100,8 @@ private:
     int FDataBits = 8;
     int FStopBits = 1;
     int FParity = 0;
-    bool FLost = false;
+    bool FLost = false;        // the port is gone or closed: no further loss is reported
+    bool FLossPending = false; // the loss's disconnect is queued
 };
 
 // A TCP client connection, connected asynchronously (host name look-up included).

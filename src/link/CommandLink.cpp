@@ -1,0 +1,435 @@
+#include "CommandLink.h"
+
+#include "DialogService.h"
+
+#include <QEventLoop>
+#include <QtGlobal>
+#include <algorithm>
+
+namespace
+{
+
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+constexpr char LF = 0x0A;
+constexpr char CR = 0x0D;
+
+// Exit code of a nested loop woken to look at its condition again; any other code
+// means the application is ending.
+constexpr int WakeCode = 0x4B58;
+
+const QByteArray InvalidSetting = "Invalid Setting";
+const QByteArray BlankDisplay = "00000000000000000000";
+
+bool isFrameByte(char c)
+{
+    return c == STX || c == ETX || c == LF || c == CR;
+}
+
+} // namespace
+
+TCommandLink::TCommandLink(QObject* parent) : QObject(parent)
+{
+    InstallTransport(std::make_unique<TIOIfaceNull>());
+    ResetLink();
+}
+
+TCommandLink::~TCommandLink()
+{
+    if (FIOInterface)
+        FIOInterface->OnReceive = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Transport
+
+void TCommandLink::InstallTransport(std::unique_ptr<TIOIface> transport)
+{
+    if (FIOInterface) {
+        // The old transport may still be on the call stack (one of its events led here),
+        // so it is closed and silenced now and freed by the event loop.
+        FIOInterface->OnReceive = nullptr;
+        FIOInterface->OnConnect = nullptr;
+        FIOInterface->OnDisconnect = nullptr;
+        FIOInterface->Close();
+        FIOInterface.release()->deleteLater();
+    }
+    FIOInterface = transport ? std::move(transport) : std::make_unique<TIOIfaceNull>();
+    FIOInterface->OnReceive = [this](const QByteArray& data) { ReceiveData(data); };
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
+{
+    if (!Connected() || text.isEmpty())
+        return;
+    if (OnStatusText)
+        OnStatusText(0, text);
+    QByteArray shown = ">>>" + text;
+    QByteArray data;
+    if (useStxEtx) {
+        data = STX + text + ETX;
+    } else {
+        data = text;
+        if (!text.endsWith(';')) {
+            data += ';';
+            shown += ';';
+        }
+    }
+    FIOInterface->Write(data);
+    if (LogTraffic)
+        LogTraffic("out", data);
+    if (ShowTerminalLine)
+        ShowTerminalLine(shown);
+}
+
+QByteArray TCommandLink::AddressPrefix(int address)
+{
+    return QString::asprintf("S%.2d;", address).toLatin1();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reply assembly
+
+// Bytes go through one queue: when a reply's handler runs a nested event loop (a message
+// box, a transaction) and more bytes arrive there, the nested call carries on with the
+// bytes still queued before the new ones, so replies keep their order and nothing waits
+// for the outer call to come back.
+void TCommandLink::ReceiveData(const QByteArray& data)
+{
+    if (Closing)
+        return;
+    if (FRxInput.isEmpty())
+        FRxInput = data;
+    else
+        FRxInput.append(data);
+    while (FRxInputPos < FRxInput.size() && !Closing) {
+        const char* bytes = FRxInput.constData();
+        const qsizetype size = FRxInput.size();
+        qsizetype stop = FRxInputPos;
+        while (stop < size && !isFrameByte(bytes[stop]))
+            ++stop;
+        const qsizetype start = FRxInputPos;
+        if (stop > start) {
+            FRxInputPos = stop;
+            AppendToReply(bytes + start, stop - start);
+        } else {
+            FRxInputPos = start + 1;
+            FrameByte(bytes[start]);
+        }
+    }
+    FRxInput.clear();
+    FRxInputPos = 0;
+}
+
+void TCommandLink::AppendToReply(const char* data, qsizetype length)
+{
+    if (FRxCut)
+        return;
+    const qsizetype room = MaxReplyLength - FRxLine.size();
+    if (length > room) {
+        length = room;
+        FRxCut = true;
+        if (LogLine)
+            LogLine("TFrmMain.ReceiveData: Reply longer than " + QByteArray::number(MaxReplyLength) +
+                    " bytes cut");
+    }
+    FRxLine.append(data, length);
+    while (FRxLine.size() - FChunkStart > ChunkLength) {
+        if (ShowTerminalLine)
+            ShowTerminalLine(FRxLine.mid(FChunkStart, ChunkLength + 1));
+        FChunkStart += ChunkLength + 1;
+    }
+}
+
+void TCommandLink::FrameByte(char c)
+{
+    if (c == STX) {
+        FRxLine.clear();
+        FChunkStart = 0;
+        FRxCut = false;
+        return;
+    }
+    EndReply(c);
+}
+
+void TCommandLink::EndReply(char terminator)
+{
+    // The collection is emptied before the reply is handed on, so bytes that arrive
+    // during its handling start the next reply.
+    QByteArray reply = std::move(FRxLine);
+    FRxLine = QByteArray();
+    FChunkStart = 0;
+    FRxCut = false;
+    if (reply.isEmpty())
+        return;
+    if (LogTraffic)
+        LogTraffic("in", reply + terminator);
+    DispatchReply(reply);
+}
+
+// ---------------------------------------------------------------------------------------
+// Routing
+
+void TCommandLink::SetDisplaySink(TLinkMode mode, TDisplaySink sink)
+{
+    if (mode < ModeCount)
+        FDisplaySinks[mode] = std::move(sink);
+}
+
+void TCommandLink::SetReplySink(TLinkMode mode, TReplySink sink)
+{
+    if (mode < ModeCount)
+        FReplySinks[mode] = std::move(sink);
+}
+
+void TCommandLink::DispatchReply(const QByteArray& reply)
+{
+    RouteReply(reply);
+    PollWaitTicks = 0;
+    ReplyTimeoutTicks = ResponseTimeout;
+    if (OnStatusText)
+        OnStatusText(1, reply);
+    if (ShowTerminalLine)
+        ShowTerminalLine(reply);
+    // A reply that comes after its transaction has ended is accepted by nobody.
+    if (FReplyCallback && FTransactionWaiting) {
+        const TReplyAcceptor acceptor = FReplyCallback;
+        acceptor(reply);
+    }
+}
+
+void TCommandLink::RouteReply(const QByteArray& reply)
+{
+    switch (LinkMode) {
+    case lmDisplay:
+    case lmCalibration: {
+        // Display data is hexadecimal; the reply to a status query is read the same way.
+        FParser.Parse(reply, StatusPollCountdown == StatusPollCycle);
+        if (FTransactionWaiting)
+            break;
+        QByteArray displayData;
+        FParser.GetText(0, displayData, 12, 100);
+        if (const TDisplaySink& sink = FDisplaySinks[LinkMode])
+            sink(displayData);
+        break;
+    }
+    case lmLog:
+    case lmReadTransfer:
+    case lmWriteTransfer:
+        if (const TReplySink& sink = FReplySinks[LinkMode])
+            sink(reply);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Transactions
+
+bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TLinkAcceptor acceptor,
+                                 const QByteArray& replyPrefix)
+{
+    TReplyAcceptor bound;
+    if (acceptor)
+        bound = [this, acceptor](const QByteArray& reply) { (this->*acceptor)(reply); };
+    return TransactTimed(command, useStxEtx, ticks, std::move(bound), replyPrefix);
+}
+
+bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int ticks,
+                                 TReplyAcceptor acceptor, const QByteArray& replyPrefix)
+{
+    if (FTransactionWaiting) {
+        // The link has one set of transaction fields; a second transaction would take
+        // over the first one's reply and its result.
+        qCritical("TCommandLink::TransactTimed: \"%s\" refused while another transaction waits",
+                  command.constData());
+        Q_ASSERT_X(false, "TCommandLink::TransactTimed", "a second transaction started while one waits");
+        return false;
+    }
+    if (!Connected())
+        return false;
+    ReplyText = replyPrefix;
+    FTransactionTicks = std::max(ticks, 1); // no count at all would wait for ever
+    FTransactionWaiting = true;
+    FReplyCallback = std::move(acceptor);
+    SendCommand(command, useStxEtx);
+    RunNestedUntil([this] { return !FTransactionWaiting; });
+    if (FTransactionWaiting) { // broken off: the window closes or the application ends
+        FTransactionWaiting = false;
+        FTransactionTicks = 0;
+    }
+    const bool result = FTransactionTicks > 0;
+    FReplyCallback = nullptr;
+    return result;
+}
+
+bool TCommandLink::Transact(const QByteArray& command, bool useStxEtx, TLinkAcceptor acceptor,
+                            const QByteArray& replyPrefix)
+{
+    return TransactTimed(command, useStxEtx, ResponseTimeout, acceptor, replyPrefix);
+}
+
+bool TCommandLink::Transact(const QByteArray& command, bool useStxEtx, TReplyAcceptor acceptor,
+                            const QByteArray& replyPrefix)
+{
+    return TransactTimed(command, useStxEtx, ResponseTimeout, std::move(acceptor), replyPrefix);
+}
+
+void TCommandLink::WaitTicks(int n)
+{
+    FWaitTicksLeft = n;
+    RunNestedUntil([this] { return FWaitTicksLeft <= 0; });
+}
+
+void TCommandLink::EndTransaction(bool accepted)
+{
+    if (!FTransactionWaiting)
+        return;
+    if (!accepted)
+        FTransactionTicks = 0;
+    FTransactionWaiting = false;
+    WakeNestedLoops();
+}
+
+// Each wait runs its own QEventLoop, woken on every tick and when its transaction ends,
+// so that an ending application (which stops every QEventLoop) or a closing window
+// unwinds the waits instead of leaving them spinning.
+void TCommandLink::RunNestedUntil(const std::function<bool()>& done)
+{
+    while (!done() && !Closing) {
+        QEventLoop loop;
+        FNestedLoops.push_back(&loop);
+        const int code = loop.exec();
+        FNestedLoops.erase(std::find(FNestedLoops.begin(), FNestedLoops.end(), &loop));
+        if (code != WakeCode)
+            break;
+    }
+}
+
+void TCommandLink::WakeNestedLoops()
+{
+    for (QEventLoop* loop : FNestedLoops)
+        loop->exit(WakeCode);
+}
+
+// ---------------------------------------------------------------------------------------
+// Timing
+
+void TCommandLink::LinkTick(const std::function<void()>& pollStep)
+{
+    if (FWaitTicksLeft > 0)
+        --FWaitTicksLeft;
+    if (ReplyTimeoutTicks > 0 && --ReplyTimeoutTicks == 0) {
+        if (const TDisplaySink& sink = FDisplaySinks[lmDisplay])
+            sink(BlankDisplay);
+    }
+    if (Connected()) {
+        if (PollWaitTicks == 0 && !FTransactionWaiting && pollStep)
+            pollStep();
+        if (PollWaitTicks > 0)
+            --PollWaitTicks;
+    }
+    // Counted whether connected or not: a transport lost during a wait still ends it.
+    if (FTransactionTicks > 0 && --FTransactionTicks == 0 && FTransactionWaiting)
+        TransactionTimedOut();
+    WakeNestedLoops();
+}
+
+void TCommandLink::TransactionTimedOut()
+{
+    FTransactionWaiting = false;
+    WakeNestedLoops();
+    if (LogLine)
+        LogLine("TFrmMain.Timer1Timer: Instrument Not Responding");
+    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+}
+
+void TCommandLink::ResetLink()
+{
+    FRxLine.clear();
+    FChunkStart = 0;
+    FRxCut = false;
+    PollWaitTicks = 0;
+    FTransactionWaiting = false;
+    FTransactionTicks = 0;
+    ReplyTimeoutTicks = ResponseTimeout;
+    PollingSuspended = false;
+    FReplyCallback = nullptr;
+    StatusPollCountdown = StatusPollCycle;
+}
+
+// ---------------------------------------------------------------------------------------
+// Acceptors
+
+void TCommandLink::AckReply(const QByteArray& reply)
+{
+    if (reply == "0")
+        EndTransaction(true);
+    else if (reply == "?")
+        EndTransaction(false);
+}
+
+void TCommandLink::CheckedAckReply(const QByteArray& reply)
+{
+    if (reply == "0") {
+        EndTransaction(true);
+    } else if (reply == "?") {
+        EndTransaction(false);
+        kx::dialogs().showError(QString::fromLatin1(InvalidSetting));
+    }
+}
+
+void TCommandLink::TextReply(const QByteArray& reply)
+{
+    if (reply == "?") {
+        EndTransaction(false);
+        kx::dialogs().showError(QString::fromLatin1(InvalidSetting));
+        return;
+    }
+    ReplyText = reply;
+    EndTransaction(true);
+}
+
+// The transaction's prefix stands in for the mnemonic the reply does not carry.
+bool TCommandLink::ParsePrefixed(const QByteArray& reply)
+{
+    return FParser.Parse(ReplyText + reply, false, true);
+}
+
+void TCommandLink::IntegerReply(const QByteArray& reply)
+{
+    qint32 value = 0;
+    ParsePrefixed(reply);
+    if (!FParser.GetInteger(0, value, -99999, 999999))
+        return;
+    ReplyValue = value;
+    EndTransaction(true);
+}
+
+void TCommandLink::WfpReply(const QByteArray& reply)
+{
+    qint32 value = 0;
+    ParsePrefixed(reply);
+    if (!FParser.GetInteger(0, value, 1, 9999))
+        return;
+    if (OnProtectedPort)
+        OnProtectedPort(value - 1);
+    ReplyValue = value;
+    EndTransaction(true);
+}
+
+void TCommandLink::LicReply(const QByteArray& reply)
+{
+    qint32 point = 0, percent = 0, weight = 0;
+    ParsePrefixed(reply);
+    if (!FParser.GetInteger(0, point, 1, 5) || !FParser.GetInteger(1, percent, -150, 150) ||
+        !FParser.GetInteger(2, weight, -99999, 999999))
+        return;
+    if (OnLinearisationPoint)
+        OnLinearisationPoint(point, percent, weight);
+    EndTransaction(true);
+}
