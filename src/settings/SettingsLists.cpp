@@ -1,54 +1,33 @@
 #include "SettingsLists.h"
 
+// Each list is built on first use and lives for the run.
+#define KX_LIST(name, ...)                                                                                   \
+    const Entries& name()                                                                                    \
+    {                                                                                                        \
+        static const Entries list{__VA_ARGS__};                                                              \
+        return list;                                                                                         \
+    }
+
 namespace SettingsLists
 {
 namespace
 {
 
-const Entries& OffOn()
-{
-    static const Entries list{"Off", "On"};
-    return list;
-}
+KX_LIST(OffOn, "Off", "On")
 
 } // namespace
 
-const Entries& WeighMode()
-{
-    static const Entries list{"Single", "Dual Range", "Dual Interval", "Direct"};
-    return list;
-}
+KX_LIST(WeighMode, "Single", "Dual Range", "Dual Interval", "Direct")
 
-const Entries& OperatingMode()
-{
-    static const Entries list{"Trade", "Industrial"};
-    return list;
-}
+KX_LIST(OperatingMode, "Trade", "Industrial")
 
-const Entries& Units()
-{
-    static const Entries list{"(none)", "g", "kg", "lb", "t"};
-    return list;
-}
+KX_LIST(Units, "(none)", "g", "kg", "lb", "t")
 
-const Entries& Average()
-{
-    static const Entries list{"1", "2",  "3",  "4",  "5",  "6",   "7",  "8",
-                              "9", "10", "25", "50", "75", "100", "200"};
-    return list;
-}
+KX_LIST(Average, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "25", "50", "75", "100", "200")
 
-const Entries& AntiJitter()
-{
-    static const Entries list{"Off", "Fine", "Coarse"};
-    return list;
-}
+KX_LIST(AntiJitter, "Off", "Fine", "Coarse")
 
-const Entries& SyncFilter()
-{
-    static const Entries list{"10", "12.5", "15", "20", "25", "30", "50", "60", "100"};
-    return list;
-}
+KX_LIST(SyncFilter, "10", "12.5", "15", "20", "25", "30", "50", "60", "100")
 
 const QList<qint32>& SyncFilterValues()
 {
@@ -57,34 +36,17 @@ const QList<qint32>& SyncFilterValues()
     return values;
 }
 
-const Entries& Motion()
-{
-    static const Entries list{"None",
-                              "0.5 div in 1 second",
-                              "1.0 div in 1 second",
-                              "2.0 div in 1 second",
-                              "5.0 div in 1 second",
-                              "0.5 div in 0.5 seconds",
-                              "1.0 div in 0.5 seconds",
-                              "2.0 div in 0.5 seconds",
-                              "5.0 div in 0.5 seconds",
-                              "0.5 div in 0.2 seconds",
-                              "1.0 div in 0.2 seconds",
-                              "2.0 div in 0.2 seconds",
-                              "5.0 div in 0.2 seconds"};
-    return list;
-}
+KX_LIST(Motion, "None", "0.5 div in 1 second", "1.0 div in 1 second", "2.0 div in 1 second",
+        "5.0 div in 1 second", "0.5 div in 0.5 seconds", "1.0 div in 0.5 seconds", "2.0 div in 0.5 seconds",
+        "5.0 div in 0.5 seconds", "0.5 div in 0.2 seconds", "1.0 div in 0.2 seconds",
+        "2.0 div in 0.2 seconds", "5.0 div in 0.2 seconds")
 
 const Entries& ZeroTracking()
 {
     return Motion();
 }
 
-const Entries& ZeroRange()
-{
-    static const Entries list{"-20% to 20%", "-100% to 100%", "-2% to 2%", "-1% to 3%"};
-    return list;
-}
+KX_LIST(ZeroRange, "-20% to 20%", "-100% to 100%", "-2% to 2%", "-1% to 3%")
 
 const Entries& AutoZero()
 {
@@ -118,121 +80,49 @@ const Entries& KeyFunctions(int element)
     return element == 0 ? functionKey : remoteInput;
 }
 
-const Entries& SetpointType()
-{
-    static const Entries list{"None", "Active", "Motion", "Zero", "Error", "Net"};
-    return list;
-}
+KX_LIST(SetpointType, "None", "Active", "Motion", "Zero", "Error", "Net")
 
-const Entries& SetpointSource()
-{
-    static const Entries list{"Gross", "Net"};
-    return list;
-}
+KX_LIST(SetpointSource, "Gross", "Net")
 
-const Entries& SetpointDirection()
-{
-    static const Entries list{"Over", "Under"};
-    return list;
-}
+KX_LIST(SetpointDirection, "Over", "Under")
 
-const Entries& SetpointLogic()
-{
-    static const Entries list{"High", "Low"};
-    return list;
-}
+KX_LIST(SetpointLogic, "High", "Low")
 
 const Entries& SetpointLock()
 {
     return OffOn();
 }
 
-const Entries& SetpointAlarm()
-{
-    static const Entries list{"None", "Single Beep", "Double Beep", "Continuous Beep", "Flash Display"};
-    return list;
-}
+KX_LIST(SetpointAlarm, "None", "Single Beep", "Double Beep", "Continuous Beep", "Flash Display")
 
-const Entries& EthDhcp()
-{
-    static const Entries list{"OFF", "ON"};
-    return list;
-}
+KX_LIST(EthDhcp, "OFF", "ON")
 
-const Entries& PortUse()
-{
-    static const Entries list{"Port Off", "Auto.lo", "Auto.hi", "Print", "Single", "Net"};
-    return list;
-}
+KX_LIST(PortUse, "Port Off", "Auto.lo", "Auto.hi", "Print", "Single", "Net")
 
-const Entries& Baud()
-{
-    // The first entry ends in a space; pages, report and stored texts all show it so.
-    static const Entries list{"300 baud ", "600 baud",   "1200 baud",  "2400 baud",  "4800 baud",
-                              "9600 baud", "19200 baud", "38400 baud", "57600 baud", "115200 baud"};
-    return list;
-}
+// The first entry ends in a space; pages, report and stored texts all show it so.
+KX_LIST(Baud, "300 baud ", "600 baud", "1200 baud", "2400 baud", "4800 baud", "9600 baud", "19200 baud",
+        "38400 baud", "57600 baud", "115200 baud")
 
-const Entries& Parity()
-{
-    static const Entries list{"No parity", "Odd parity", "Even parity"};
-    return list;
-}
+KX_LIST(Parity, "No parity", "Odd parity", "Even parity")
 
-const Entries& DataBits()
-{
-    static const Entries list{"7 data bits", "8 data bits"};
-    return list;
-}
+KX_LIST(DataBits, "7 data bits", "8 data bits")
 
-const Entries& StopBits()
-{
-    static const Entries list{"1 stop bits", "2 stop bits"};
-    return list;
-}
+KX_LIST(StopBits, "1 stop bits", "2 stop bits")
 
-const Entries& Termination()
-{
-    static const Entries list{"RS485 unterminated", "RS485 terminated"};
-    return list;
-}
+KX_LIST(Termination, "RS485 unterminated", "RS485 terminated")
 
-const Entries& Dtr()
-{
-    static const Entries list{"DTR Off", "DTR On"};
-    return list;
-}
+KX_LIST(Dtr, "DTR Off", "DTR On")
 
-const Entries& Hardware()
-{
-    static const Entries list{"RS485", "RS232"};
-    return list;
-}
+KX_LIST(Hardware, "RS485", "RS232")
 
-const Entries& PrintMode()
-{
-    static const Entries list{"Single",       "Double",       "Ticket", "Auto. Single",
-                              "Auto. Double", "Auto. Ticket", "Total",  "Auto Total"};
-    return list;
-}
+KX_LIST(PrintMode, "Single", "Double", "Ticket", "Auto. Single", "Auto. Double", "Auto. Ticket", "Total",
+        "Auto Total")
 
-const Entries& AutoType()
-{
-    static const Entries list{"Auto A", "Auto B", "Auto C", "Auto D", "Custom"};
-    return list;
-}
+KX_LIST(AutoType, "Auto A", "Auto B", "Auto C", "Auto D", "Custom")
 
-const Entries& AutoSource()
-{
-    static const Entries list{"Display", "Gross", "Net", "Total"};
-    return list;
-}
+KX_LIST(AutoSource, "Display", "Gross", "Net", "Total")
 
-const Entries& Resolution()
-{
-    static const Entries list{"1", "2", "5", "10", "20", "50", "100"};
-    return list;
-}
+KX_LIST(Resolution, "1", "2", "5", "10", "20", "50", "100")
 
 Entries DecimalPoint(char separator)
 {
@@ -242,6 +132,8 @@ Entries DecimalPoint(char separator)
         list.append(digits.left(6 - places) + ' ' + separator + ' ' + digits.right(places));
     return list;
 }
+
+#undef KX_LIST
 
 QByteArray Entry(const Entries& list, qint32 index)
 {
