@@ -1,0 +1,131 @@
+// Reading the embedded version information back from program files, and splitting the
+// file version.
+#include "CEVersionInfo.h"
+#include "TestUtil.h"
+#include "VersionResource.h"
+#include "about.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(kxtest::tempDir()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// A program file of another make-up: some bytes, then a block of the given entries.
+QByteArray ForeignProgram(const QList<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray bytes(1000, '\x90');
+    bytes += TVersionResource::Embedded().first(16).toByteArray();
+    for (const auto& [name, value] : entries)
+        bytes += name + '\0' + value + '\0';
+    return bytes + '\0' + QByteArray(100, '\xcc');
+}
+
+void ExpectNothingAvailable(const TCEVersionInfo& info)
+{
+    for (const QString& value :
+         {info.CompanyName(), info.FileDescription(), info.FileVersion(), info.Internalname(),
+          info.LegalCopyright(), info.LegalTradeMarks(), info.OriginalFilename(), info.ProductName(),
+          info.ProductVersion(), info.Comments(), info.MajorVersion(), info.MinorVersion(), info.Release(),
+          info.Build()})
+        EXPECT_EQ(value, "<info not available>");
+}
+
+} // namespace
+
+TEST(VersionInfo, SplitsTheFileVersionAtPointsElseCommas)
+{
+    using Parts = std::array<QString, 4>;
+    const QString na = "<info not available>";
+    const struct {
+        QString version;
+        Parts parts;
+    } cases[] = {
+        {"1.2.0.0", {"1", "2", "0", "0"}},
+        {"2,5,1,7", {"2", "5", "1", "7"}},
+        {"10.11.3.4", {"10", "11", "3", "4"}},
+        {"1.2.3.4.5", {"1", "2", "3", "4.5"}},
+        {"3,1.2", {"3,1", "2", "", ""}},
+        {"", {na, na, na, na}},
+        {"7", {na, na, na, na}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCEVersionInfo::SplitFileVersion(c.version), c.parts) << c.version.toStdString();
+}
+
+TEST(VersionInfo, ReadsTheBlockBuiltIntoThisProgram)
+{
+    const TCEVersionInfo info(QCoreApplication::applicationFilePath());
+    EXPECT_EQ(info.ProductName(), "KX7300 Viewer");
+    EXPECT_EQ(info.FileDescription(), "KX7300 Viewer");
+    EXPECT_EQ(info.FileVersion(), "1.0.0.0");
+    EXPECT_EQ(info.ProductVersion(), "1.0.0.0");
+    EXPECT_EQ(info.LegalCopyright(), "Copyright (C) 2026 The KX7300 Viewer developers");
+    EXPECT_EQ(info.LegalTradeMarks(), "");
+    EXPECT_EQ(info.MajorVersion(), "1");
+    EXPECT_EQ(info.MinorVersion(), "0");
+    EXPECT_EQ(info.Release(), "0");
+    EXPECT_EQ(info.Build(), "0");
+    // The default constructor reads the running program's file.
+    EXPECT_EQ(TCEVersionInfo().ProductName(), "KX7300 Viewer");
+}
+
+TEST(VersionInfo, FilesWithoutAWellFormedBlockHaveNothingAvailable)
+{
+    const QByteArray marker = TVersionResource::Embedded().first(16).toByteArray();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no block", QByteArray(5000, 'x')},
+        {"empty file", QByteArray()},
+        {"marker at the very end", QByteArray(10, 'x') + marker},
+        {"marker before bytes without any end", marker + QByteArray(100, 'y')},
+        {"no translation entry", ForeignProgram({{"\\StringFileInfo\\040904b0\\ProductName", "X"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNothingAvailable(TCEVersionInfo(WriteFile("program", c.bytes)));
+    }
+    ExpectNothingAvailable(TCEVersionInfo(QDir(kxtest::tempDir()).filePath("missing.exe")));
+}
+
+TEST(VersionInfo, StringsComeFromTheTableTheTranslationNames)
+{
+    const QString path =
+        WriteFile("other.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040704e4"},
+                                               {"\\StringFileInfo\\040904b0\\ProductName", "wrong table"},
+                                               {"\\StringFileInfo\\040704e4\\ProductName", "Other"},
+                                               {"\\StringFileInfo\\040704e4\\FileVersion", "10.11.3.4"}}));
+    const TCEVersionInfo info(path);
+    EXPECT_EQ(info.ProductName(), "Other");
+    EXPECT_EQ(info.CompanyName(), "");
+    EXPECT_EQ(info.MajorVersion(), "10");
+    EXPECT_EQ(info.Build(), "4");
+}
+
+TEST(VersionInfo, AboutBoxVersionLineJoinsReleaseToMinor)
+{
+    const struct {
+        QByteArray version;
+        QString line;
+    } cases[] = {
+        {"1.2.0.0", "Version: 1.20"}, {"10.11.3.4", "Version: 10.113"}, {"2,5,1,7", "Version: 2.51"}};
+    for (const auto& c : cases) {
+        const QString path =
+            WriteFile("v.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040904b0"},
+                                               {"\\StringFileInfo\\040904b0\\FileVersion", c.version}}));
+        EXPECT_EQ(TfrmAbout::VersionLine(TCEVersionInfo(path)), c.line);
+    }
+}
