@@ -7,13 +7,14 @@
 
 struct TConnectTarget {
     bool tcp = false;
-    QString host;   // TCP: host name or numeric address
-    int port = 0;   // TCP port
+    QString host; // TCP: host name or numeric address
+    int port = 0; // TCP port
     QString serialPort;
     std::optional<int> baud; // serial: kept from the configuration when not given
 };
 
-class TCommandLine {
+class TCommandLine
+{
 public:
     QString configFile;                    // empty: the file beside the program
     std::optional<TConnectTarget> connect; // none: start disconnected

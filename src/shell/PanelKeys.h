@@ -3,7 +3,8 @@
 // by key number and by how long the key was held.
 #include <QByteArray>
 
-class TPanelKeys {
+class TPanelKeys
+{
 public:
     static constexpr int LongPressMs = 2000; // held this long, a key sends its long-press form
 

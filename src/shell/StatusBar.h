@@ -6,7 +6,8 @@
 #include <array>
 #include <functional>
 
-class TStatusBar : public QStatusBar {
+class TStatusBar : public QStatusBar
+{
     Q_OBJECT
 
 public:

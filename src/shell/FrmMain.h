@@ -1,0 +1,121 @@
+#pragma once
+// TFrmMain: the main window. It owns the command link, the settings records and the two
+// front-panel mimics, composes the pages, menus and status bar, and runs the 10 ms poll tick.
+#include "PollCycle.h"
+#include "database.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class HelpWindow;
+class TCommandLink;
+class TDisplayPage;
+class TIOIface;
+class TMainMenus;
+class TMainPages;
+class TPexLCDButtons;
+class TPexMimicDisp;
+class TStatusBar;
+class TTrafficLog;
+class TdatViewer;
+class TfrmAbout;
+struct TComSettings;
+
+class TFrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TimerInterval = 10; // ms: one poll tick
+    static constexpr int SettleTicks = 100;  // quiet ticks after a connection comes up
+    static constexpr int HeldLimitMs = 2000; // a key held this long is released by the timer
+    static constexpr int MinimumWidth = 400;
+    static constexpr int PanelRatioWidth = 140; // the Display page keeps 140:65
+    static constexpr int PanelRatioHeight = 65;
+
+    // programPath names the data files beside the program (the maps, the help).
+    TFrmMain(TdatViewer& dat, const QString& programPath, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // --- used by other parts of the program ---
+    void ConnectOrDisconnect();
+    // Connects with the values as if the connection dialog had been confirmed with them.
+    void ConnectWith(const TComSettings& values);
+    void SetConnectedState(bool connected);
+    void StopAndEnquire();
+    void UpdateStatusText();
+    void PollStep();
+    // Runs a user action; an error it raises is shown in the error box and the program goes on.
+    static void Guarded(const std::function<void()>& action);
+
+    TCommandLink& Link() { return *FLink; }
+    TdataM90& WorkingSettings() { return FWorkingSettings; }
+    TdataM90& InstrumentSettings() { return FInstrumentSettings; }
+    bool SettingsInStep() const { return FSettingsInStep; }
+    void SetSettingsInStep(bool inStep);
+    TPexMimicDisp& DisplayMimic();
+    TPexMimicDisp& CalibrationMimic();
+    TMainPages& Pages() { return *PgCMain; }
+    TMainMenus& Menus() { return *FMenus; }
+    TStatusBar& StatusBar() { return *FStatusBar; }
+    // The about box created once at start; without one, "&About" makes its own.
+    void SetAboutBox(TfrmAbout* about) { FAbout = about; }
+
+    // Runs every command of the main window that the tests and the device finder reach.
+    void Exit1Click();
+    void PanelButtonPressed(TPexLCDButtons* sender, int button, int heldMs);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateMimics();
+    void ConfigureMimic(TPexMimicDisp& mimic, bool withKeys);
+    void ConnectActions();
+    void OnAction(QAction* action, void (TFrmMain::*handler)());
+    void FormShow();
+    void FormResize();
+    void PgCMainChange(int index);
+    void CheckInStep();
+    void Timer1Timer();
+    void ShowOptions();
+    void InstallTransport(std::unique_ptr<TIOIface> transport);
+    void FIOInterfaceConnect(TIOIface* sender);
+    void FIOInterfaceDisconnect(TIOIface* sender);
+    void ApplyDecimalPoint(char separator);
+    void Connect2Click();
+    void Index1Click();
+    void Contents1Click();
+    void About1Click();
+    void MnuOptionsClick();
+    void PointClick();
+    void CommaClick();
+    HelpWindow& Help();
+    QString ProgramFile(const QString& suffix) const;
+
+    TdatViewer& FDat;
+    QString FProgramPath;
+    std::unique_ptr<TTrafficLog> FTrafficLog;
+    std::unique_ptr<TCommandLink> FLink; // goes before the traffic log it writes to
+    TPollCycle FPollCycle;
+    TdataM90 FWorkingSettings;
+    TdataM90 FInstrumentSettings;
+    TMainMenus* FMenus;          // child
+    TMainPages* PgCMain;         // child
+    TStatusBar* FStatusBar;      // child
+    QTimer* Timer1;              // child
+    TfrmAbout* FAbout = nullptr; // owned by whoever set it
+    HelpWindow* FHelp = nullptr; // child, made when first asked for
+    int RepaintTick = 0;
+    bool FSettingsInStep = false;
+    bool FShown = false;
+    bool FInConnectHandler = false;
+    bool FResizing = false;
+};

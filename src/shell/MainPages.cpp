@@ -1,0 +1,53 @@
+#include "MainPages.h"
+
+#include "DisplayPage.h"
+#include "TerminalPage.h"
+#include "pexMimicDisp.h"
+
+#include <QVBoxLayout>
+
+namespace
+{
+
+QWidget* NamedPage(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+} // namespace
+
+TMainPages::TMainPages(TCommandLink& link, QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("PgCMain"));
+    tsDisplay = new TDisplayPage;
+    tsSettings = NamedPage("tsSettings");
+    tsCalibration = BuildCalibrationPage();
+    tsLog = NamedPage("tsLog");
+    tsTest = new TTerminalPage(link);
+    tsTest->setObjectName(QStringLiteral("tsTest"));
+    // The order is the order of TMainPage.
+    addTab(tsDisplay, QStringLiteral("Display"));
+    addTab(tsSettings, QStringLiteral("Settings"));
+    addTab(tsCalibration, QStringLiteral("Calibration"));
+    addTab(tsLog, QStringLiteral("Log"));
+    addTab(tsTest, QStringLiteral("Test"));
+}
+
+// The calibration controls are added beside the panel when the calibration actions arrive.
+QWidget* TMainPages::BuildCalibrationPage()
+{
+    QWidget* page = NamedPage("tsCalibration");
+    pnlDispCal = new QWidget(page);
+    pnlDispCal->setObjectName(QStringLiteral("pnlDispCal"));
+    CalMimic = new TPexMimicDisp(pnlDispCal);
+    CalMimic->setObjectName(QStringLiteral("CalMimic"));
+    auto* inner = new QVBoxLayout(pnlDispCal);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(CalMimic);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(pnlDispCal, 1);
+    layout->addStretch(1);
+    return page;
+}

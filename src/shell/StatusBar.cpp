@@ -1,0 +1,70 @@
+#include "StatusBar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar"));
+    setSizeGripEnabled(false);
+    setMinimumHeight(fontMetrics().height() + 8);
+}
+
+void TStatusBar::SetPanelText(int panel, const QByteArray& text)
+{
+    if (FTexts.at(panel) == text)
+        return;
+    FTexts.at(panel) = text;
+    update(PanelRect(panel));
+}
+
+QRect TStatusBar::PanelRect(int panel) const
+{
+    const int h = height();
+    switch (panel) {
+    case 0:
+        return QRect(0, 0, PanelWidth, h);
+    case 1:
+        return QRect(PanelWidth + 2, 0, PanelWidth, h);
+    default:
+        return QRect(2 * (PanelWidth + 2), 0, std::max(0, width() - 2 * (PanelWidth + 2)), h);
+    }
+}
+
+void TStatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    DrawPlainPanel(painter, 0);
+    DrawPlainPanel(painter, 1);
+    StatusBarDrawPanel(painter, PanelRect(2));
+}
+
+void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
+{
+    const QRect r = PanelRect(panel);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = r;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &painter, this);
+    painter.setPen(palette().windowText().color());
+    const QRect textRect = r.adjusted(4, 0, -2, 0);
+    const QString text = QString::fromLatin1(FTexts.at(panel));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+}
+
+// Red with yellow text while an identity is shown and the settings are not in step, so the
+// technician sees at a glance that the indicator holds something else.
+void TStatusBar::StatusBarDrawPanel(QPainter& painter, const QRect& rect)
+{
+    const QByteArray& text = FTexts.at(2);
+    const bool inStep = SettingsInStep && SettingsInStep();
+    const bool warn = !text.isEmpty() && !inStep;
+    painter.fillRect(rect, warn ? QColor(Qt::red) : palette().button().color());
+    painter.setPen(warn ? QColor(Qt::yellow) : QColor(Qt::black));
+    const QRect textRect(rect.left() + 30, rect.top() + 2, std::max(0, rect.width() - 30), rect.height() - 2);
+    painter.drawText(textRect, Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(text));
+}

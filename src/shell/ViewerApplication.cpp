@@ -1,0 +1,21 @@
+#include "ViewerApplication.h"
+
+#include "DialogService.h"
+#include "ViewerError.h"
+
+TViewerApplication::TViewerApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("KX7300 Viewer"));
+}
+
+bool TViewerApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const kx::ViewerError& e) {
+        kx::dialogs().showException(e.message());
+    } catch (const std::exception& e) {
+        kx::dialogs().showException(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

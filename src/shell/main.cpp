@@ -1,0 +1,62 @@
+// The program entry: the configuration first, then the main window and the dialogs that live
+// for the run; the configuration is written back when the window has gone.
+#include "AppIcon.h"
+#include "CEVersionInfo.h"
+#include "ComSettings.h"
+#include "CommandLine.h"
+#include "FrmMain.h"
+#include "ViewerApplication.h"
+#include "about.h"
+#include "dmViewer.h"
+
+#include <QTimer>
+#include <cstdio>
+
+namespace
+{
+
+TComSettings ConnectValues(const TdatViewer& dat, const TConnectTarget& target)
+{
+    TComSettings values = TComSettings::FromConfig(dat);
+    values.Tcp = target.tcp;
+    if (target.tcp) {
+        values.TcpHostname = target.host.toLatin1();
+        values.TcpPort = target.port;
+    } else {
+        values.SerialPort = target.serialPort.toLatin1();
+        if (target.baud)
+            values.BaudRate = *target.baud;
+    }
+    return values;
+}
+
+int Run(TdatViewer& dat, const TCommandLine& options)
+{
+    TFrmMain window(dat, QCoreApplication::applicationFilePath());
+    window.SetAboutBox(new TfrmAbout(&window));
+    window.show();
+    if (options.connect) {
+        const TComSettings values = ConnectValues(dat, *options.connect);
+        QTimer::singleShot(0, &window,
+                           [&window, values] { TFrmMain::Guarded([&] { window.ConnectWith(values); }); });
+    }
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TViewerApplication app(argc, argv);
+    QApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
+    QApplication::setWindowIcon(kx::appIcon());
+
+    TCommandLine options;
+    QString error;
+    if (!options.Parse(QApplication::arguments(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    TdatViewer dat(options.configFile.isEmpty() ? TdatViewer::DefaultIniPath() : options.configFile);
+    return Run(dat, options);
+}
