@@ -1,0 +1,174 @@
+// The options dialog: how time-outs are shown and stored, the limits of the edits, and
+// FirstRun on every way of closing.
+#include "NumEdit.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+#include "dmViewer.h"
+#include "option.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Kind = kxtest::ScriptedDialogs::Shown::Kind;
+const QString kRangeWarning = "The number must be within the range 0.5s to 20s";
+
+class Options : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = QDir(kxtest::tempDir()).filePath("vKX7300.ini");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Connection]\nSerTimeout=20\nTcpTimeout=70\n[Options]\nFirstRun=1\n");
+        file.close();
+        dat = std::make_unique<TdatViewer>(path);
+        dialog = std::make_unique<TfrmOptions>(*dat);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    TNumEdit* serial() { return dialog->findChild<TNumEdit*>("edtSerialTimeout"); }
+    TNumEdit* tcp() { return dialog->findChild<TNumEdit*>("edtTCPTimeout"); }
+
+    void type(TNumEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // Moves the focus as a click or Tab would, and lets the edit react.
+    void focusTo(QWidget* widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        kxtest::spin(20);
+    }
+
+    kxtest::ScriptedDialogs dialogs;
+    QString path;
+    std::unique_ptr<TdatViewer> dat;
+    std::unique_ptr<TfrmOptions> dialog;
+};
+
+} // namespace
+
+TEST(OptionsText, StoredTenthsShowAsTheShortestSeconds)
+{
+    const struct {
+        int tenths;
+        QString text;
+    } cases[] = {{20, "2"}, {70, "7"}, {5, "0.5"}, {22, "2.2"}, {200, "20"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmOptions::TimeoutText(c.tenths), c.text) << c.tenths;
+}
+
+TEST(OptionsText, SecondsRoundToTenthsWithHalvesToEven)
+{
+    const struct {
+        double seconds;
+        int tenths;
+    } cases[] = {{2.25, 22}, {2.75, 28}, {0.5, 5}, {20, 200}, {1.24, 12}, {1.26, 13}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmOptions::TimeoutTenths(c.seconds), c.tenths) << c.seconds;
+}
+
+TEST_F(Options, ShowsTheStoredTimeoutsAndOkStoresTheTypedOnes)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Options");
+    EXPECT_EQ(serial()->text(), "2");
+    EXPECT_EQ(tcp()->text(), "7");
+    type(serial(), "2.25");
+    type(tcp(), "2.75");
+    dialog->findChild<QPushButton*>("BtnOk")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dat->SerTimeout(), 22);
+    EXPECT_EQ(dat->TcpTimeout(), 28);
+    EXPECT_FALSE(dat->FirstRun());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Options, OutOfRangeSerialTimeoutTurnsRedAndCannotBeLeftExceptToCancel)
+{
+    type(serial(), "0.4");
+    EXPECT_EQ(serial()->palette().color(QPalette::Text), QColor(Qt::red));
+    focusTo(tcp());
+    EXPECT_TRUE(serial()->hasFocus());
+    EXPECT_EQ(dialogs.texts(Kind::Warning), QStringList{kRangeWarning});
+
+    // Enter presses Ok without leaving the edit: still nothing stored, the same warning.
+    dialog->findChild<QPushButton*>("BtnOk")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 2);
+
+    QPushButton* cancel = dialog->findChild<QPushButton*>("BtnCancel");
+    EXPECT_EQ(cancel->property("tag").toInt(), 1234567890);
+    focusTo(cancel);
+    EXPECT_TRUE(cancel->hasFocus());
+    EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 2);
+    cancel->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(dat->SerTimeout(), 20);
+    EXPECT_FALSE(dat->FirstRun());
+}
+
+TEST_F(Options, OutOfRangeTcpTimeoutKeepsTheFocusWithoutAWarning)
+{
+    type(tcp(), "21");
+    EXPECT_EQ(tcp()->palette().color(QPalette::Text), QColor(Qt::red));
+    focusTo(serial());
+    EXPECT_TRUE(tcp()->hasFocus());
+    EXPECT_TRUE(dialogs.shown.empty());
+    type(tcp(), "20");
+    EXPECT_EQ(tcp()->palette().color(QPalette::Text), QColor(Qt::black));
+    focusTo(serial());
+    EXPECT_TRUE(serial()->hasFocus());
+}
+
+TEST_F(Options, TheCloseBoxStoresOnlyFirstRun)
+{
+    type(serial(), "3");
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dat->SerTimeout(), 20);
+    EXPECT_FALSE(dat->FirstRun());
+}
+
+TEST(NumEdit, DropsCharactersThatCannotBelongToANumber)
+{
+    TNumEdit edit;
+    edit.MinReal = 0;
+    edit.MaxReal = 1000;
+    QTest::keyClicks(&edit, "1a2.x5e+1 -E,/");
+    EXPECT_EQ(edit.text(), "12.5e+1-E");
+    edit.setText("12.5");
+    EXPECT_DOUBLE_EQ(edit.Value(), 12.5);
+    edit.setText("1.2.3");
+    EXPECT_DOUBLE_EQ(edit.Value(), 0); // what does not convert gives MinReal
+}
+
+TEST(NumEdit, BoundsAreInclusiveUnlessSaidOtherwise)
+{
+    TNumEdit edit;
+    edit.MinReal = 0.5;
+    edit.MaxReal = 20;
+    const struct {
+        QString text;
+        bool inclusive, exclusive;
+    } cases[] = {{"0.5", true, false},   {"20", true, false},     {"10", true, true},
+                 {"0.49", false, false}, {"20.01", false, false}, {"", false, false}};
+    for (const auto& c : cases) {
+        edit.setText(c.text);
+        edit.MinInclusive = edit.MaxInclusive = true;
+        EXPECT_EQ(edit.IsValid(), c.inclusive) << c.text.toStdString();
+        edit.MinInclusive = edit.MaxInclusive = false;
+        EXPECT_EQ(edit.IsValid(), c.exclusive) << c.text.toStdString();
+    }
+}
