@@ -3,7 +3,9 @@
 #include "SettingsCommandTable.h"
 #include "comms.h"
 
+#include <charconv>
 #include <cstring>
+#include <iterator>
 
 using namespace SettingsCommandTable;
 
@@ -15,12 +17,24 @@ namespace
 void AppendQuoted(QByteArray& line, const QByteArray& text)
 {
     line += '"';
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c != '"' && c != ';' && code >= 0x20 && code != 0x7f)
-            line += c;
+    const char* run = text.constData(); // the characters kept since the last one left out
+    const char* const end = run + text.size();
+    for (const char* c = run; c != end; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        if (*c == '"' || *c == ';' || code < 0x20 || code == 0x7f) {
+            line.append(run, c - run);
+            run = c + 1;
+        }
     }
+    line.append(run, end - run);
     line += '"';
+}
+
+void AppendNumber(QByteArray& line, qint32 value)
+{
+    char digits[12];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    line.append(digits, result.ptr - digits);
 }
 
 QByteArray WithNumber(const char* pattern, int n)
@@ -30,9 +44,11 @@ QByteArray WithNumber(const char* pattern, int n)
 
 QByteArray CommandLine(const TdataM90& record, const Command& command, int n)
 {
-    QByteArray line(command.mnemonic, 3);
+    QByteArray line;
+    line.reserve(96); // most lines fit, so appending rarely reallocates
+    line.append(command.mnemonic, 3);
     if (command.selected)
-        line += QByteArray::number(n);
+        AppendNumber(line, n);
     int commas = 0; // field i of the line follows its i-th comma
     for (const Field& field : command.fields) {
         if (!field.writes())
@@ -42,7 +58,7 @@ QByteArray CommandLine(const TdataM90& record, const Command& command, int n)
         if (field.isText())
             AppendQuoted(line, field.text.get(record, n));
         else
-            line += QByteArray::number(field.number.get(record, n) + field.offset);
+            AppendNumber(line, field.number.get(record, n) + field.offset);
     }
     return line;
 }
