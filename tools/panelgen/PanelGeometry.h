@@ -1,7 +1,8 @@
 #pragma once
 // Where everything lies on the KX7300 panel picture. The artwork and both code maps are drawn
 // from these shapes, so every LCD segment and every key of the maps lies under its drawing.
-#include "PanelNumbering.h"
+// Reached by relative path so the mimic tests can check the maps against these shapes.
+#include "../panelnumbering/PanelNumbering.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -27,7 +28,7 @@ constexpr QRect lcdRect()
 constexpr double DigitLeft = 122;
 constexpr double DigitTop = 58;
 constexpr double DigitWidth = 70;
-constexpr double DigitHeight = 122;
+constexpr double DigitHeight = 123; // odd, so no bar edge falls on a pixel centre
 constexpr double DigitPitch = 101;
 constexpr double BarWidth = 13;
 constexpr double BarGap = 2.0;

@@ -1,0 +1,137 @@
+// The panel data the build writes beside the program: both code maps lie exactly under the
+// shapes the picture is drawn from, and the picture decodes the same from JPEG and bitmap.
+#include "PanelImage.h"
+#include "pexbitmap2.h"
+
+#include "../../tools/panelgen/PanelGeometry.h"
+#include "TestUtil.h"
+#include "ViewerError.h"
+#include "support_codemaps.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kxpanelgen;
+
+namespace
+{
+
+QString generated(const char* name)
+{
+    return QStringLiteral(KX_BIN_DIR "/") + QLatin1String(name);
+}
+
+#define SKIP_WITHOUT(file)                                                                                   \
+    if (!QFileInfo::exists(file))                                                                            \
+    GTEST_SKIP() << qPrintable(file) << " is missing: build the panel_data target first"
+
+// Every code of the map is drawn, and every pixel of a code is touched by that code's shape;
+// the other way round, a pixel lying wholly inside a shape carries its code.
+void expectUnderShapes(const TPexBitmap& map, int codeCount, const std::function<QPainterPath(int)>& shape)
+{
+    std::vector<QPainterPath> paths;
+    for (int code = 0; code < codeCount; ++code)
+        paths.push_back(shape(code));
+    std::vector<int> pixels(codeCount + 1, 0);
+    int outside = 0;
+    for (int x = 0; x < map.Width(); ++x)
+        for (int y = 0; y < map.Height(); ++y) {
+            const int code = map.CodeAt(x, y);
+            ASSERT_LE(code, codeCount) << "at " << x << "," << y;
+            ++pixels[code];
+            if (code < codeCount && !paths[code].intersects(QRectF(x, y, 1, 1)))
+                ++outside;
+        }
+    EXPECT_EQ(outside, 0);
+    for (int code = 0; code < codeCount; ++code) {
+        EXPECT_GE(pixels[code], 20) << "code " << code << " is hardly drawn";
+        const QRect box =
+            paths[code].boundingRect().toAlignedRect().intersected(QRect(0, 0, map.Width(), map.Height()));
+        int missed = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                if (paths[code].contains(QRectF(x, y, 1, 1)) && map.CodeAt(x, y) != code)
+                    ++missed;
+        EXPECT_EQ(missed, 0) << "code " << code << " leaves part of its shape uncovered";
+    }
+}
+
+} // namespace
+
+TEST(PanelMaps, SegmentMapCoversTheLcdRectangleWithEverySegmentUnderItsDrawing)
+{
+    SKIP_WITHOUT(generated("vKX7300lcd.PB2"));
+    TPexBitmap map;
+    map.LoadFromFile(generated("vKX7300lcd.PB2"));
+    ASSERT_EQ(map.Width(), lcdRect().width());
+    ASSERT_EQ(map.Height(), lcdRect().height());
+    ASSERT_EQ(map.CodeCount(), kxpanel::SegmentCodeCount);
+    expectUnderShapes(map, kxpanel::SegmentCodeCount, segmentPath);
+}
+
+TEST(PanelMaps, KeyMapCoversThePictureWithEveryKeyUnderItsDrawing)
+{
+    SKIP_WITHOUT(generated("vKX7300key.PB2"));
+    TPexBitmap map;
+    map.LoadFromFile(generated("vKX7300key.PB2"));
+    ASSERT_EQ(map.Width(), PictureWidth);
+    ASSERT_EQ(map.Height(), PictureHeight);
+    ASSERT_EQ(map.CodeCount(), kxpanel::KeyCodeCount);
+    expectUnderShapes(map, kxpanel::KeyCodeCount, keyPath);
+    // The keys lie clear of the LCD window.
+    for (int key = 0; key < kxpanel::KeyCodeCount; ++key)
+        EXPECT_FALSE(keyRect(key).intersects(lcdRect())) << key;
+}
+
+TEST(PanelPicture, JpegAndBitmapDecodeToTheSamePicture)
+{
+    SKIP_WITHOUT(generated("vKX7300panel.jpg"));
+    const QImage jpeg = kx::loadPanelImage(generated("vKX7300panel.jpg"));
+    const QImage bitmap = kx::loadPanelImage(generated("vKX7300panel.bmp"));
+    ASSERT_EQ(jpeg.size(), QSize(PictureWidth, PictureHeight));
+    ASSERT_EQ(bitmap.size(), jpeg.size());
+    EXPECT_EQ(jpeg.format(), QImage::Format_RGB32);
+    // Averages over a key: equal within the JPEG's loss, so no colour channel is swapped.
+    const QRect key = keyRect(kxpanel::KeyFunction).toAlignedRect().adjusted(20, 20, -20, -20);
+    for (int shift : {16, 8, 0}) {
+        double a = 0, b = 0;
+        for (int x = key.left(); x <= key.right(); ++x)
+            for (int y = key.top(); y <= key.bottom(); ++y) {
+                a += (jpeg.pixel(x, y) >> shift) & 0xFF;
+                b += (bitmap.pixel(x, y) >> shift) & 0xFF;
+            }
+        EXPECT_NEAR(a / (key.width() * key.height()), b / (key.width() * key.height()), 3.0);
+    }
+}
+
+TEST(PanelPicture, FormatComesFromTheExtensionAndFailuresNameTheFile)
+{
+    using kx::PanelImageFormat;
+    const std::pair<const char*, PanelImageFormat> formats[] = {
+        {"a/panel.bmp", PanelImageFormat::Bitmap}, {"panel.BMP", PanelImageFormat::Bitmap},
+        {"panel.jpg", PanelImageFormat::Jpeg},     {"x.bmp/panel.JpG", PanelImageFormat::Jpeg},
+        {"panel.jpeg", PanelImageFormat::Unknown}, {"panel.png", PanelImageFormat::Unknown},
+        {"panel", PanelImageFormat::Unknown},      {"a.jpg/", PanelImageFormat::Unknown},
+    };
+    for (auto [name, format] : formats)
+        EXPECT_EQ(kx::panelImageFormat(name), format) << name;
+
+    const QString dir = kxtest::tempDir();
+    ASSERT_TRUE(kxtest::writeBytes(dir + "/broken.jpg", "\xFF\xD8 not really a JPEG"));
+    ASSERT_TRUE(kxtest::writeBytes(dir + "/broken.bmp", "BM too short"));
+    const std::pair<QString, QString> errors[] = {
+        {dir + "/missing.jpg", "Cannot open file " + dir + "/missing.jpg"},
+        {dir + "/broken.jpg", "Invalid picture file " + dir + "/broken.jpg"},
+        {dir + "/broken.bmp", "Invalid picture file " + dir + "/broken.bmp"},
+        {dir + "/panel.png", "Image format not recognised"},
+    };
+    for (const auto& [name, message] : errors) {
+        try {
+            kx::loadPanelImage(name);
+            ADD_FAILURE() << "no error for " << qPrintable(name);
+        } catch (const kx::ViewerError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+}
