@@ -1,0 +1,138 @@
+// The Test page: what Enter and Send put on the wire and in the memo, framing, the
+// 500-line rule, and lines only while the page is shown.
+#include "CommandLink.h"
+#include "LinkPeers.h"
+#include "TerminalPage.h"
+
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TerminalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<linktest::FakeTransport>();
+        transport = owned.get();
+        link.InstallTransport(std::move(owned));
+        link.LinkMode = lmTerminal;
+        link.ShowTerminalLine = [this](const QByteArray& line) { page.ShowTerminalLine(line); };
+        page.show();
+        page.activateWindow();
+        page.FocusSendEdit();
+    }
+
+    QStringList Lines() const
+    {
+        const QString text = page.MemoRx->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
+
+    void TypeAndEnter(const QString& text)
+    {
+        page.EdtSendStr->setText(text);
+        QTest::keyClick(page.EdtSendStr, Qt::Key_Return);
+    }
+
+    kxtest::ScriptedDialogs dialogs;
+    TCommandLink link;
+    linktest::FakeTransport* transport = nullptr;
+    TTerminalPage page{link};
+};
+
+TEST_F(TerminalTest, EnterAndSendFrameTheCommandAsChosen)
+{
+    struct Case {
+        bool stxEtx;
+        bool byButton;
+        QByteArray wire;
+        QString shown;
+    };
+    const Case cases[] = {
+        {false, false, "IDN?;", ">>>IDN?;"},
+        {true, false, "\x02IDN?\x03", ">>>IDN?"},
+        {false, true, "IDN?;", ">>>IDN?;"},
+        {true, true, "\x02IDN?\x03", ">>>IDN?"},
+    };
+    for (const Case& c : cases) {
+        transport->written.clear();
+        page.MemoRx->clear();
+        page.CbStxEtx->setChecked(c.stxEtx);
+        if (c.byButton) {
+            page.EdtSendStr->setText("IDN?");
+            page.BtnSend->click();
+        } else {
+            TypeAndEnter("IDN?");
+        }
+        EXPECT_EQ(transport->written, QList<QByteArray>({c.wire})) << c.stxEtx << c.byButton;
+        EXPECT_EQ(Lines(), QStringList({c.shown}));
+        EXPECT_EQ(page.focusWidget(), page.EdtSendStr);
+    }
+}
+
+TEST_F(TerminalTest, EnterLeavesTheTextSelectedForTheNextCommand)
+{
+    TypeAndEnter("MSV?");
+    EXPECT_EQ(page.EdtSendStr->selectedText(), "MSV?");
+}
+
+TEST_F(TerminalTest, EmptyEditSendsAndShowsNothing)
+{
+    TypeAndEnter("");
+    page.BtnSend->click();
+    EXPECT_TRUE(transport->written.isEmpty());
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+TEST_F(TerminalTest, RepliesAppearWithoutTheirTerminator)
+{
+    TypeAndEnter("IDN?");
+    link.ReceiveData("\"KX7300\",\"1234567\",\"R60u\"\r\n");
+    EXPECT_EQ(Lines(), QStringList({">>>IDN?;", "\"KX7300\",\"1234567\",\"R60u\""}));
+}
+
+TEST_F(TerminalTest, PastFiveHundredLinesTheFirstTenGoInOneStep)
+{
+    for (int i = 1; i <= 501; ++i)
+        page.ShowTerminalLine("line " + QByteArray::number(i));
+    ASSERT_EQ(Lines().size(), 501);
+    page.ShowTerminalLine("next");
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 492);
+    EXPECT_EQ(lines.first(), "line 11");
+    EXPECT_EQ(lines.last(), "next");
+    page.ShowTerminalLine("and one more");
+    EXPECT_EQ(Lines().size(), 493) << "500 lines or fewer: nothing removed";
+}
+
+TEST_F(TerminalTest, LinesWhileThePageIsHiddenAreNeverShown)
+{
+    page.hide();
+    TypeAndEnter("IDN?");
+    link.ReceiveData("0\r");
+    page.show();
+    EXPECT_EQ(transport->written, QList<QByteArray>({"IDN?;"}));
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+TEST_F(TerminalTest, ClearEmptiesTheMemoAndReturnsTheFocus)
+{
+    TypeAndEnter("IDN?");
+    page.BtnClear->setFocus();
+    page.BtnClear->click();
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(page.focusWidget(), page.EdtSendStr);
+    EXPECT_TRUE(page.MemoRx->isReadOnly());
+}
+
+} // namespace
