@@ -91,6 +91,7 @@ void Calibrator::finish()
         // Moving the zero keeps the span's sensitivity.
         m_spanSignal += s - m_zeroSignal;
         m_zeroSignal = s;
+        ++m_zeroCalibrations;
     } else {
         m_spanSignal = s;
         m_spanWeight = m_store.number("CWT", -1, 0);

@@ -27,6 +27,8 @@ public:
     // 1 while busy, then 0 or the error code of the last calibration.
     int status(qint64 nowMs);
     bool busy(qint64 nowMs) const { return m_running != Op::None && nowMs < m_doneAt; }
+    // Counts the zero calibrations that succeeded, so the weighing can start its zero afresh.
+    int zeroCalibrations() const { return m_zeroCalibrations; }
 
     qint32 directZero() const { return m_directZero; }
     qint32 directSpan() const { return m_directSpan; }
@@ -68,6 +70,7 @@ private:
     double m_pendingSignal = 0.0;
     qint64 m_doneAt = 0;
     int m_lastCode = 0;
+    int m_zeroCalibrations = 0;
 };
 
 } // namespace kxsim

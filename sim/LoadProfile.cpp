@@ -60,7 +60,7 @@ double LoadProfile::targetAt(double seconds)
 void LoadProfile::extendWander(double seconds)
 {
     std::uniform_real_distribution<double> hold(3.0, 8.0);
-    std::uniform_int_distribution<int> weight(1, 70);
+    std::uniform_int_distribution<int> weight(1, 50); // up to 2500 kg, well inside the factory full scale
     while (m_steps.last().at <= seconds + 10.0) {
         const Step last = m_steps.last();
         const double next =

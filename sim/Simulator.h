@@ -21,8 +21,10 @@ public:
     explicit Simulator(const SimOptions& options, QObject* parent = nullptr);
     ~Simulator() override;
 
-    // Opens every endpoint the options ask for; false with a message when one cannot be opened.
+    // Opens every endpoint the options ask for (a negative port leaves one off); false with a
+    // message when one cannot be opened. The indicator exists from a successful start on.
     bool start(QString* error);
+    // Closes every endpoint (the pty's symlink is removed); also done by the destructor.
     void stop();
 
     quint16 tcpPort() const; // the port actually bound (0 when TCP is off)
@@ -42,12 +44,17 @@ signals:
     void traffic(const QByteArray& line);
 
 private:
+    bool startEndpoints(QString* error);
+    void countTraffic(const QByteArray& line);
+
     SimOptions m_options;
     std::unique_ptr<FaultInjector> m_faults;
     std::unique_ptr<Indicator> m_indicator;
-    TcpEndpoint* m_tcp = nullptr; // Qt children
-    PtyEndpoint* m_pty = nullptr;
-    DiscoveryResponder* m_discovery = nullptr;
+    // Declared after the indicator: they go first, since their sessions refer to it.
+    std::unique_ptr<TcpEndpoint> m_tcp;
+    std::unique_ptr<PtyEndpoint> m_pty;
+    std::unique_ptr<DiscoveryResponder> m_discovery;
+    int m_commands = 0;
 };
 
 } // namespace kxsim

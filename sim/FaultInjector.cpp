@@ -1,0 +1,36 @@
+#include "FaultInjector.h"
+
+namespace kxsim
+{
+
+FaultInjector::FaultInjector(const SimOptions& options)
+    : m_rejectRate(options.rejectRate), m_noiseRate(options.noiseRate), m_rng(options.seed)
+{
+}
+
+bool FaultInjector::roll(double probability)
+{
+    if (probability <= 0.0)
+        return false;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < probability;
+}
+
+bool FaultInjector::reject()
+{
+    return roll(m_rejectRate);
+}
+
+// Characters that cannot be mistaken for an acknowledgement, a number or display data.
+QByteArray FaultInjector::noise()
+{
+    if (!roll(m_noiseRate))
+        return {};
+    static const char Junk[] = "#%&*@~xyzqwjkXYZ!";
+    QByteArray bytes;
+    const int n = 1 + int(m_rng() % 8);
+    for (int i = 0; i < n; ++i)
+        bytes.append(Junk[m_rng() % (sizeof(Junk) - 1)]);
+    return bytes;
+}
+
+} // namespace kxsim
