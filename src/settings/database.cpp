@@ -37,6 +37,13 @@ void AppendNumber(QByteArray& line, qint32 value)
     line.append(digits, result.ptr - digits);
 }
 
+// Whatever the record holds is sent; an offset on a value at the edge of the range wraps
+// instead of overflowing.
+qint32 WireValue(qint32 value, qint32 offset)
+{
+    return static_cast<qint32>(static_cast<quint32>(value) + static_cast<quint32>(offset));
+}
+
 QByteArray WithNumber(const char* pattern, int n)
 {
     return QByteArray(pattern).replace("%d", QByteArray::number(n));
@@ -58,7 +65,7 @@ QByteArray CommandLine(const TdataM90& record, const Command& command, int n)
         if (field.isText())
             AppendQuoted(line, field.text.get(record, n));
         else
-            AppendNumber(line, field.number.get(record, n) + field.offset);
+            AppendNumber(line, WireValue(field.number.get(record, n), field.offset));
     }
     return line;
 }
