@@ -1,5 +1,6 @@
 // The value text helpers of the numeric boxes and the line difference of the write.
 #include "ByteArrayPrinter.h"
+#include "database.h"
 #include "tools.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ TEST(ValueText, CountsToTextWithPlacesAndSeparator)
         {999999, 5, ',', "9,99999"},
         {-99999, 5, '.', "-0.99999"},
         {std::numeric_limits<qint32>::min(), 5, '.', "-21474.83648"},
+        {CountByTable[2], 3, '.', "0.005"},
         {1234, 6, '.', ""},
         {1234, -1, '.', ""},
     };
