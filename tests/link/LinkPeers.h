@@ -69,6 +69,7 @@ public:
     Responder responder;
     QByteArray received;
     bool HasClient() const { return FClient != nullptr; }
+    void Send(const QByteArray& data);
     void CloseClient();
 
 private:

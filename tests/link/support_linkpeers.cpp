@@ -120,6 +120,12 @@ quint16 TcpPeer::Port() const
     return FServer->serverPort();
 }
 
+void TcpPeer::Send(const QByteArray& data)
+{
+    if (FClient)
+        FClient->write(data);
+}
+
 void TcpPeer::CloseClient()
 {
     if (FClient)
