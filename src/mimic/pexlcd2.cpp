@@ -68,6 +68,26 @@ void TPexLCD::LoadMap(int width, int height, const QString& fileName)
     loaded.LoadFromFile(fileName);
     FSegmentMap.AssignScaled(loaded, width, height);
     FSegmentStates.resize(static_cast<size_t>(FSegmentMap.CodeCount()) + 1, 0);
+    BuildRuns();
+}
+
+void TPexLCD::BuildRuns()
+{
+    FRuns.clear();
+    FRowStart.assign(1, 0);
+    const int segments = FSegmentMap.CodeCount();
+    for (int y = 0; y < FSegmentMap.Height(); ++y) {
+        const quint16* codes = FSegmentMap.CodeRow(y);
+        for (int x = 0; x < FSegmentMap.Width();) {
+            const int code = codes[x];
+            const int start = x;
+            while (x < FSegmentMap.Width() && codes[x] == code)
+                ++x;
+            if (code < segments)
+                FRuns.push_back({start, x - start, code});
+        }
+        FRowStart.push_back(static_cast<int>(FRuns.size()));
+    }
 }
 
 void TPexLCD::CaptureBackground(int x, int y, const QImage& canvas, int height, int width)
@@ -104,16 +124,13 @@ void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
 void TPexLCD::ComposeRow(int y)
 {
     copyPixels(FBackground.constScanLine(y), FComposite.scanLine(y), FComposite.width());
-    if (y >= FSegmentMap.Height())
+    if (y + 1 >= static_cast<int>(FRowStart.size()))
         return;
-    const quint16* codes = FSegmentMap.CodeRow(y);
     QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(y));
-    const quint8* lit = FSegmentStates.data();
-    const unsigned segments = static_cast<unsigned>(std::min(FSegmentMap.CodeCount(), SegmentCount()));
-    const int columns = std::min(FComposite.width(), FSegmentMap.Width());
-    for (int x = 0; x < columns; ++x) {
-        const unsigned code = codes[x];
-        if (code < segments && lit[code])
-            pixels[x] = FOnPixel;
+    const int columns = FComposite.width();
+    for (int r = FRowStart[y]; r < FRowStart[y + 1]; ++r) {
+        const Run& run = FRuns[r];
+        if (FSegmentStates[run.code] && run.x < columns)
+            std::fill_n(pixels + run.x, std::min(run.length, columns - run.x), FOnPixel);
     }
 }

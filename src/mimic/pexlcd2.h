@@ -49,6 +49,14 @@ public:
     const QImage& Composite() const { return FComposite; }
 
 private:
+    // A stretch of one segment's pixels in one row of the map.
+    struct Run {
+        int x;
+        int length;
+        int code;
+    };
+
+    void BuildRuns();
     void ComposeRow(int y);
 
     QImage FBackground;
@@ -58,4 +66,8 @@ private:
     QColor FOnColour{255, 255, 0};
     QRgb FOnPixel = qRgb(255, 255, 0);
     std::vector<quint8> FSegmentStates;
+    // The segment pixels of the map as runs, row by row (FRowStart[y] is the first run of
+    // row y): a repaint then fills lit runs instead of testing every pixel's code.
+    std::vector<Run> FRuns;
+    std::vector<int> FRowStart;
 };
