@@ -34,54 +34,72 @@ bool Tcommsobj::Parse(const QByteArray& reply, bool hexDigits, bool skipMnemonic
     Numeric.fill(false);
 
     const quint32 radix = hexDigits ? 16 : 10;
-    const int start = skipMnemonic ? 4 : 1;
-    const int length = static_cast<int>(reply.size());
+    const char* data = reply.constData();
+    const qsizetype length = reply.size();
     bool inQuotes = false;
     FieldScan field;
+    // The field's text is taken in runs between quotes and commas, not byte by byte.
+    qsizetype runStart = skipMnemonic ? 3 : 0;
 
+    auto takeRun = [&](qsizetype end) {
+        if (end > runStart)
+            field.text.append(data + runStart, end - runStart);
+        runStart = end + 1;
+    };
     // Adds the field to the list; the numbers are served for the first twenty only.
-    auto commit = [&](int decimals) {
+    auto commit = [&](qsizetype decimals) {
         if (inQuotes)
             return;
         const int index = static_cast<int>(Texts.size());
-        Texts.append(field.text);
         if (index < MaxFields) {
             const quint32 v = (field.isNumber && field.negative) ? 0u - field.value : field.value;
             Values[index] = static_cast<qint32>(v);
-            Decimals[index] = decimals;
+            Decimals[index] = static_cast<qint32>(decimals);
             Numeric[index] = field.isNumber;
         }
+        Texts.append(std::move(field.text));
         field = FieldScan{};
     };
 
-    for (int pos = start; pos <= length; ++pos) {
-        const char c = reply[pos - 1];
-        if (c == '"') {
+    // Positions are 1-based as in the point count: pos = i + 1.
+    for (qsizetype i = runStart; i < length; ++i) {
+        const char c = data[i];
+        switch (c) {
+        case '"':
+            if (!inQuotes) {
+                field.text.clear(); // text before the opening quote is dropped
+                runStart = i + 1;
+            } else {
+                takeRun(i);
+            }
             inQuotes = !inQuotes;
+            break;
+        case ',':
             if (inQuotes)
-                field.text.clear();
-            continue;
-        }
-        if (c == ',' && !inQuotes) {
-            commit(field.pointPos ? pos - field.pointPos - 1 : 0);
-            field.pointPos = 0;
-            continue;
-        }
-        field.text.append(c);
-        if (c == ' ' || c == '+' || c == ',')
-            continue;
-        if (c == '-') {
+                break;
+            takeRun(i);
+            commit(field.pointPos ? i + 1 - field.pointPos - 1 : 0);
+            break;
+        case ' ':
+        case '+':
+            break;
+        case '-':
             field.negative = true;
-        } else if (c == '.') {
-            field.pointPos = pos;
-        } else if (const int d = digitValue(c, hexDigits); d >= 0) {
-            field.value = field.value * radix + static_cast<quint32>(d);
-            field.isNumber = true;
-        } else {
-            field.isNumber = false;
-            field.value = 0;
+            break;
+        case '.':
+            field.pointPos = static_cast<int>(i + 1);
+            break;
+        default:
+            if (const int d = digitValue(c, hexDigits); d >= 0) {
+                field.value = field.value * radix + static_cast<quint32>(d);
+                field.isNumber = true;
+            } else {
+                field.isNumber = false;
+                field.value = 0;
+            }
         }
     }
+    takeRun(length);
     commit(field.pointPos ? length - field.pointPos : 0);
     return !inQuotes;
 }
