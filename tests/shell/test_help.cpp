@@ -1,0 +1,91 @@
+// The help window and the manual it shows: found beside the program, Contents and Index,
+// and no link of the manual leading nowhere.
+#include "HelpWindow.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kBuiltManual = QStringLiteral(KX_BIN_DIR "/docs");
+const QString kSourceManual = QStringLiteral(KX_SOURCE_DIR "/docs");
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString Shown(const HelpWindow& help)
+{
+    return QFileInfo(help.Browser->source().toLocalFile()).fileName();
+}
+
+} // namespace
+
+TEST(Help, TheBuildPutsTheManualBesideTheProgram)
+{
+    const QStringList pages = QDir(kSourceManual).entryList({"*.html"}, QDir::Files);
+    ASSERT_TRUE(pages.contains("index.html"));
+    ASSERT_TRUE(pages.contains("keywords.html"));
+    for (const QString& page : pages)
+        EXPECT_EQ(ReadText(kBuiltManual + "/" + page), ReadText(kSourceManual + "/" + page))
+            << page.toStdString();
+}
+
+TEST(Help, ContentsAndIndexOpenTheirPagesAndBackReturns)
+{
+    kxtest::ScriptedDialogs dialogs;
+    HelpWindow help;
+    help.SetManualFolder(kBuiltManual);
+    ASSERT_TRUE(help.ShowHelpContents());
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(Shown(help), "index.html");
+    EXPECT_EQ(help.Browser->documentTitle(), "KX7300 Viewer - Contents");
+    ASSERT_TRUE(help.findChild<QToolButton*>("BtnIndex"));
+    help.BtnIndex->click();
+    EXPECT_EQ(Shown(help), "keywords.html");
+    ASSERT_TRUE(help.BtnBack->isEnabled());
+    help.BtnBack->click();
+    EXPECT_EQ(Shown(help), "index.html");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(Help, AMissingManualIsReportedNotShownEmpty)
+{
+    kxtest::ScriptedDialogs dialogs;
+    HelpWindow help;
+    help.SetManualFolder(QDir(kxtest::tempDir()).filePath("docs"));
+    EXPECT_FALSE(help.ShowHelpIndex());
+    EXPECT_FALSE(help.isVisible());
+    ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("The user manual page "));
+    EXPECT_TRUE(dialogs.texts().first().endsWith("keywords.html could not be found."));
+}
+
+TEST(Help, EveryLinkOfTheManualLeadsToAPageAndAnchorThatExist)
+{
+    const QRegularExpression href(R"(href="([^"#:]*)(?:#([^"]*))?")");
+    const QDir manual(kSourceManual);
+    for (const QString& page : manual.entryList({"*.html"}, QDir::Files)) {
+        const QString text = ReadText(manual.filePath(page));
+        EXPECT_TRUE(text.contains("<title>")) << page.toStdString();
+        for (auto it = href.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch link = it.next();
+            const QString target = link.captured(1).isEmpty() ? page : link.captured(1);
+            const std::string where = (page + " -> " + link.captured(0)).toStdString();
+            ASSERT_TRUE(manual.exists(target)) << where;
+            if (!link.captured(2).isEmpty()) {
+                const QString anchor = "name=\"" + link.captured(2) + "\"";
+                EXPECT_TRUE(ReadText(manual.filePath(target)).contains(anchor)) << where;
+            }
+        }
+    }
+}
