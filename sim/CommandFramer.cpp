@@ -15,15 +15,13 @@ QList<CommandFramer::Command> CommandFramer::feed(const QByteArray& bytes)
     for (char c : bytes) {
         if (c == Stx) {
             m_buffer.clear();
-            m_inQuotes = m_overflow = false;
+            m_overflow = false;
             m_inFrame = true;
-        } else if (c == Etx || c == '\r' || c == '\n' || (c == ';' && !m_inQuotes)) {
+        } else if (c == Etx || c == '\r' || c == '\n' || c == ';') {
             finish(out);
             if (c == Etx)
                 m_inFrame = false;
         } else {
-            if (c == '"')
-                m_inQuotes = !m_inQuotes;
             if (m_buffer.size() < MaxCommand)
                 m_buffer.append(c);
             else
@@ -38,7 +36,7 @@ void CommandFramer::finish(QList<Command>& out)
     if (!m_buffer.isEmpty() || m_overflow)
         out.append({m_buffer, m_inFrame, m_overflow});
     m_buffer.clear();
-    m_inQuotes = m_overflow = false;
+    m_overflow = false;
 }
 
 } // namespace kxsim

@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the bytes a channel receives into commands: each ends with ";" (or CR or LF), or comes
-// framed between STX and ETX; a ";" inside double quotes belongs to the text.
+// framed between STX and ETX. A ";" ends a command even inside double quotes, so a quote left
+// open cannot swallow the commands that follow it.
 #include <QByteArray>
 #include <QList>
 
@@ -24,7 +25,6 @@ private:
 
     QByteArray m_buffer;
     bool m_inFrame = false;
-    bool m_inQuotes = false;
     bool m_overflow = false;
 };
 
