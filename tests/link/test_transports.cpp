@@ -132,6 +132,20 @@ TEST_F(PtyTest, TransactsOverThePort)
     EXPECT_EQ(pty.received, "LDW;LWT;TDD1;");
 }
 
+TEST_F(PtyTest, BusyPortThrowsAndRaisesNoConnect)
+{
+    serial->Open();
+    ASSERT_TRUE(serial->Connected());
+    TIOIfaceSerial second;
+    Events other;
+    other.Bind(second);
+    second.SetPortName(pty.SlavePath());
+    EXPECT_THROW(second.Open(), kx::ViewerError);
+    EXPECT_EQ(other.connects, 0);
+    EXPECT_FALSE(second.Connected());
+    EXPECT_TRUE(serial->Connected());
+}
+
 TEST_F(PtyTest, FarEndClosingIsOneDisconnectAndNoErrorStorm)
 {
     serial->Open();
