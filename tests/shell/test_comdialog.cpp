@@ -3,6 +3,7 @@
 #include "IOIface.h"
 #include "IOIfaceConfigure.h"
 #include "ScriptedDialogs.h"
+#include "TempFile.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 #include "comdialog.h"
@@ -31,11 +32,7 @@ protected:
     // A configuration file with the given [Connection] lines.
     TdatViewer& Config(const QByteArray& connectionLines)
     {
-        path = QDir(kxtest::tempDir()).filePath("vKX7300.ini");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Connection]\n" + connectionLines);
-        file.close();
+        path = kxtest::writeTempFile("vKX7300.ini", "[Connection]\n" + connectionLines);
         dat = std::make_unique<TdatViewer>(path);
         return *dat;
     }
@@ -162,9 +159,7 @@ TEST_F(ComDialog, APortThatIsNotPresentLeavesNoneSelectedAndGivesAnEmptyName)
 
 TEST_F(ComDialog, ADeviceFileTheListDoesNotShowIsOfferedAndATypedOneIsTaken)
 {
-    const QString device = QDir(kxtest::tempDir()).filePath("kx-pty");
-    QFile file(device);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QString device = kxtest::writeTempFile("kx-pty", {});
     TFrmComDialog& d = Dialog(Config("SerialPort=" + device.toLatin1() + "\n"));
     EXPECT_EQ(d.CBSerialPort->currentText(), device);
     EXPECT_GE(d.CBSerialPort->currentIndex(), 0);

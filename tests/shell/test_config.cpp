@@ -2,6 +2,7 @@
 // and writing back through the file.
 #include "DialogService.h"
 #include "ScriptedDialogs.h"
+#include "TempFile.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 #include "dmViewer.h"
@@ -14,13 +15,9 @@
 namespace
 {
 
-QString WriteIni(const QByteArray& text, const QString& name = QStringLiteral("vKX7300.ini"))
+QString WriteIni(const QByteArray& text)
 {
-    const QString path = QDir(kxtest::tempDir()).filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    return path;
+    return kxtest::writeTempFile(QStringLiteral("vKX7300.ini"), text);
 }
 
 QByteArray ReadFile(const QString& path)

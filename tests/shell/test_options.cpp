@@ -2,6 +2,7 @@
 // FirstRun on every way of closing.
 #include "NumEdit.h"
 #include "ScriptedDialogs.h"
+#include "TempFile.h"
 #include "TestUtil.h"
 #include "dmViewer.h"
 #include "option.h"
@@ -23,11 +24,8 @@ class Options : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = QDir(kxtest::tempDir()).filePath("vKX7300.ini");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Connection]\nSerTimeout=20\nTcpTimeout=70\n[Options]\nFirstRun=1\n");
-        file.close();
+        path = kxtest::writeTempFile("vKX7300.ini",
+                                     "[Connection]\nSerTimeout=20\nTcpTimeout=70\n[Options]\nFirstRun=1\n");
         dat = std::make_unique<TdatViewer>(path);
         dialog = std::make_unique<TfrmOptions>(*dat);
         dialog->show();

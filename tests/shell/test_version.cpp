@@ -1,6 +1,7 @@
 // Reading the embedded version information back from program files, and splitting the
 // file version.
 #include "CEVersionInfo.h"
+#include "TempFile.h"
 #include "TestUtil.h"
 #include "VersionResource.h"
 #include "about.h"
@@ -12,15 +13,6 @@
 
 namespace
 {
-
-QString WriteFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = QDir(kxtest::tempDir()).filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 // A program file of another make-up: some bytes, then a block of the given entries.
 QByteArray ForeignProgram(const QList<std::pair<QByteArray, QByteArray>>& entries)
@@ -96,18 +88,18 @@ TEST(VersionInfo, FilesWithoutAWellFormedBlockHaveNothingAvailable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectNothingAvailable(TCEVersionInfo(WriteFile("program", c.bytes)));
+        ExpectNothingAvailable(TCEVersionInfo(kxtest::writeTempFile("program", c.bytes)));
     }
     ExpectNothingAvailable(TCEVersionInfo(QDir(kxtest::tempDir()).filePath("missing.exe")));
 }
 
 TEST(VersionInfo, StringsComeFromTheTableTheTranslationNames)
 {
-    const QString path =
-        WriteFile("other.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040704e4"},
-                                               {"\\StringFileInfo\\040904b0\\ProductName", "wrong table"},
-                                               {"\\StringFileInfo\\040704e4\\ProductName", "Other"},
-                                               {"\\StringFileInfo\\040704e4\\FileVersion", "10.11.3.4"}}));
+    const QString path = kxtest::writeTempFile(
+        "other.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040704e4"},
+                                     {"\\StringFileInfo\\040904b0\\ProductName", "wrong table"},
+                                     {"\\StringFileInfo\\040704e4\\ProductName", "Other"},
+                                     {"\\StringFileInfo\\040704e4\\FileVersion", "10.11.3.4"}}));
     const TCEVersionInfo info(path);
     EXPECT_EQ(info.ProductName(), "Other");
     EXPECT_EQ(info.CompanyName(), "");
@@ -123,9 +115,9 @@ TEST(VersionInfo, AboutBoxVersionLineJoinsReleaseToMinor)
     } cases[] = {
         {"1.2.0.0", "Version: 1.20"}, {"10.11.3.4", "Version: 10.113"}, {"2,5,1,7", "Version: 2.51"}};
     for (const auto& c : cases) {
-        const QString path =
-            WriteFile("v.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040904b0"},
-                                               {"\\StringFileInfo\\040904b0\\FileVersion", c.version}}));
+        const QString path = kxtest::writeTempFile(
+            "v.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040904b0"},
+                                     {"\\StringFileInfo\\040904b0\\FileVersion", c.version}}));
         EXPECT_EQ(TfrmAbout::VersionLine(TCEVersionInfo(path)), c.line);
     }
 }
