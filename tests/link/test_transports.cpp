@@ -245,6 +245,7 @@ TEST(SocketTransport, TransactsWithAPeerAndHearsItLeave)
     kxtest::spin(50);
     EXPECT_EQ(e.disconnects, 1);
     EXPECT_FALSE(socket->Connected());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Invalid Setting"}); // leaving is no error
 }
 
 } // namespace
