@@ -160,6 +160,8 @@ void TFrmMain::ConnectActions()
 {
     OnAction(FMenus->Connect2, &TFrmMain::Connect2Click);
     OnAction(FMenus->Exit1, &TFrmMain::Exit1Click);
+    OnAction(FMenus->ReadSettings1, &TFrmMain::ReadSettings1Click);
+    OnAction(FMenus->WriteSettings1, &TFrmMain::WriteSettings1Click);
     OnAction(FMenus->Index1, &TFrmMain::Index1Click);
     OnAction(FMenus->Contents1, &TFrmMain::Contents1Click);
     OnAction(FMenus->About1, &TFrmMain::About1Click);
@@ -260,6 +262,18 @@ void TFrmMain::Exit1Click()
 void TFrmMain::Connect2Click()
 {
     ConnectOrDisconnect();
+}
+
+void TFrmMain::ReadSettings1Click()
+{
+    if (OnReadSettings)
+        OnReadSettings();
+}
+
+void TFrmMain::WriteSettings1Click()
+{
+    if (OnWriteSettings)
+        OnWriteSettings();
 }
 
 void TFrmMain::ConnectOrDisconnect()
@@ -387,7 +401,7 @@ void TFrmMain::PgCMainChange(int index)
         FLink->LinkMode = lmCalibration;
         if (!FStatusBar->PanelText(2).isEmpty() && !FSettingsInStep &&
             kx::dialogs().askYesNo(QStringLiteral("Current Settings not sent to instrument.  Send now?")))
-            FMenus->WriteSettings1->trigger();
+            WriteSettings1Click();
         break;
     case pgTest:
         PgCMain->tsTest->FocusSendEdit();

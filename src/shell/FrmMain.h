@@ -64,6 +64,10 @@ public:
     // The about box created once at start; without one, "&About" makes its own.
     void SetAboutBox(TfrmAbout* about) { FAbout = about; }
 
+    // The settings workflows that the Instrument menu and the Calibration page's question run.
+    std::function<void()> OnReadSettings;
+    std::function<void()> OnWriteSettings;
+
     // Runs every command of the main window that the tests and the device finder reach.
     void Exit1Click();
     void PanelButtonPressed(TPexLCDButtons* sender, int button, int heldMs);
@@ -91,6 +95,8 @@ private:
     void FIOInterfaceDisconnect(TIOIface* sender);
     void ApplyDecimalPoint(char separator);
     void Connect2Click();
+    void ReadSettings1Click();
+    void WriteSettings1Click();
     void Index1Click();
     void Contents1Click();
     void About1Click();

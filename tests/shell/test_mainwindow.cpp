@@ -1,0 +1,266 @@
+// The main window without an indicator: its state at start, menus and short cuts, the
+// resize rule, page changes, the status text, the first-run options dialog, the traffic
+// log's start and stop, and the error handler.
+#include "FrmMain.h"
+
+#include "CommandLink.h"
+#include "DisplayPage.h"
+#include "MainMenus.h"
+#include "MainPages.h"
+#include "ScriptedDialogs.h"
+#include "StatusBar.h"
+#include "TestUtil.h"
+#include "ViewerError.h"
+#include "dmViewer.h"
+#include "option.h"
+#include "pexMimicDisp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString WriteConfig(const QByteArray& extra = {})
+{
+    const QString name = kxtest::tempDir() + "/vKX7300.ini";
+    QFile ini(name);
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + extra + "[Options]\r\nFirstRun=0\r\n");
+    return name;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    explicit MainWindowTest(const QByteArray& extra = {}) : dat(WriteConfig(extra)) {}
+    void SetUp() override { window.show(); }
+
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat;
+    TFrmMain window{dat, QStringLiteral(KX_BIN_DIR "/vKX7300")};
+};
+
+TEST_F(MainWindowTest, StartsDisconnectedOnTheDisplayPage)
+{
+    EXPECT_EQ(window.windowTitle(), "KX7300 Viewer");
+    EXPECT_EQ(window.width(), 800);
+    EXPECT_EQ(window.Pages().CurrentPage(), pgDisplay);
+    EXPECT_TRUE(window.Pages().PageVisible(pgDisplay));
+    EXPECT_TRUE(window.Pages().PageVisible(pgLog));
+    EXPECT_FALSE(window.Pages().PageVisible(pgSettings));
+    EXPECT_FALSE(window.Pages().PageVisible(pgCalibration));
+    EXPECT_FALSE(window.Pages().PageVisible(pgTest));
+    EXPECT_EQ(window.Link().LinkMode, lmIdle);
+    EXPECT_EQ(window.Link().UnitAddress, 99);
+    EXPECT_FALSE(window.SettingsInStep());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    // Before any display data every segment shows lit.
+    TPexMimicDisp& mimic = window.DisplayMimic();
+    ASSERT_GT(mimic.LCD.SegmentMap().CodeCount(), 0);
+    for (int s = 0; s < mimic.LCD.SegmentMap().CodeCount(); ++s)
+        EXPECT_TRUE(mimic.LCD.SegmentLit(s)) << s;
+    EXPECT_TRUE(mimic.Buttons.Loaded());
+    EXPECT_FALSE(window.CalibrationMimic().Buttons.Loaded());
+}
+
+TEST_F(MainWindowTest, MenusCaptionsAndShortCuts)
+{
+    TMainMenus& m = window.Menus();
+    struct Case {
+        QAction* action;
+        const char* text;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {m.Open1, "&Open", QKeySequence(Qt::Key_F3)},
+        {m.Save1, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {m.Exit1, "&Exit", QKeySequence(Qt::ALT | Qt::Key_X)},
+        {m.Connect2, "&Connect", {}},
+        {m.ReadSettings1, "&Read Settings ", {}},
+        {m.WriteSettings1, "&Write Settings", {}},
+        {m.DeviceFinder1, "&Device Finder...", {}},
+        {m.PrintSettings1, "&Print Settings", {}},
+        {m.MnuOptions, "Options...", {}},
+        {m.About1, "&About", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.action->text(), c.text);
+        EXPECT_EQ(c.action->shortcut(), c.keys) << c.text;
+    }
+    EXPECT_EQ(m.Open1->toolTip(), "Load settings from file");
+    EXPECT_EQ(m.Save1->toolTip(), "Save Settings to File");
+    EXPECT_EQ(m.ReadSettings1->toolTip(), "Read Settings from Instrument");
+    EXPECT_EQ(m.WriteSettings1->toolTip(), "Write Settings to Instrument");
+    EXPECT_FALSE(m.ReadSettings1->isEnabled());
+    EXPECT_FALSE(m.WriteSettings1->isEnabled());
+    EXPECT_TRUE(m.Point1->isChecked());
+    for (const char* name :
+         {"TbOpen", "TbSave", "TbDeviceFinder", "TbConnect", "TbReadSettings", "TbWriteSettings"})
+        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST_F(MainWindowTest, ResizeKeepsTheDisplayPageAtTheMimicsProportions)
+{
+    QWidget* page = window.Pages().tsDisplay;
+    QWidget* fill = window.Pages().tsDisplay->pnlDispFill;
+    const auto pageHeight = [&] { return page->parentWidget()->contentsRect().height(); };
+    const auto pageWidth = [&] { return page->parentWidget()->contentsRect().width(); };
+
+    window.resize(300, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 400);
+
+    window.resize(1200, 300);
+    QApplication::processEvents();
+    EXPECT_GE(pageHeight(), pageWidth() * 65 / 140);
+    EXPECT_EQ(fill->height(), 0);
+    EXPECT_EQ(window.DisplayMimic().height(), pageHeight());
+
+    window.resize(600, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(window.height(), 900);
+    EXPECT_EQ(fill->height(), pageHeight() - pageWidth() * 65 / 140);
+    EXPECT_EQ(window.DisplayMimic().height(), pageWidth() * 65 / 140);
+}
+
+TEST_F(MainWindowTest, StatusTextNamesTheUnitOnceSettingsHaveBeenRead)
+{
+    window.UpdateStatusText();
+    EXPECT_TRUE(window.StatusBar().PanelText(2).isEmpty());
+    TdataM90& s = window.WorkingSettings();
+    s.NetworkAddress = 5;
+    s.UnitSerial = "1234567";
+    s.UnitVersion = "R60u";
+    s.UnitName = "KX7300";
+    window.UpdateStatusText();
+    EXPECT_EQ(window.StatusBar().PanelText(2), "Unit 5, SN: 1234567, Version R60u, ID: KX7300, ");
+}
+
+TEST_F(MainWindowTest, CalibrationPageAsksToSendSettingsNotInStep)
+{
+    int writes = 0;
+    window.OnWriteSettings = [&] { ++writes; };
+    window.WorkingSettings().UnitSerial = "1234567";
+    window.UpdateStatusText();
+    window.Pages().SetPageVisible(pgCalibration, true);
+    for (bool yes : {false, true}) {
+        dialogs.clear();
+        dialogs.answers = {yes};
+        window.Pages().ShowPage(pgDisplay);
+        window.Pages().ShowPage(pgCalibration);
+        EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Question),
+                  QStringList({"Current Settings not sent to instrument.  Send now?"}));
+        EXPECT_EQ(window.Link().LinkMode, lmCalibration);
+        EXPECT_EQ(writes, yes ? 1 : 0);
+    }
+    // In step: no question.
+    dialogs.clear();
+    window.Pages().ShowPage(pgDisplay);
+    window.SetSettingsInStep(true);
+    window.Pages().ShowPage(pgCalibration);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(MainWindowTest, TurningAwayFindsRecordsThatDifferAndLogPageSwitchesTheMenu)
+{
+    window.SetSettingsInStep(true);
+    window.Pages().ShowPage(pgLog);
+    EXPECT_TRUE(window.SettingsInStep()) << "equal records stay in step";
+    EXPECT_EQ(window.Link().LinkMode, lmLog);
+    EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Log");
+
+    window.WorkingSettings().FullScale1 += 10;
+    window.Pages().ShowPage(pgDisplay);
+    EXPECT_FALSE(window.SettingsInStep());
+    EXPECT_EQ(window.Link().LinkMode, lmDisplay);
+    EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Settings");
+}
+
+TEST_F(MainWindowTest, DecimalPointMenuStoresTheSeparator)
+{
+    window.Menus().Comma1->trigger();
+    EXPECT_EQ(dat.DecimalPointChar(), ',');
+    EXPECT_TRUE(window.Menus().Comma1->isChecked());
+    EXPECT_FALSE(window.Menus().Point1->isChecked());
+    window.Menus().Point1->trigger();
+    EXPECT_EQ(dat.DecimalPointChar(), '.');
+}
+
+TEST(MainWindowErrors, ErrorHandlerShowsTheMessageWithItsFullStop)
+{
+    kxtest::ScriptedDialogs dialogs;
+    TFrmMain::Guarded([] { throw kx::ViewerError("Invalid calibration file"); });
+    TFrmMain::Guarded([] { throw kx::ViewerError("Check the cable!"); });
+    TFrmMain::Guarded([] {});
+    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
+              QStringList({"Invalid calibration file.", "Check the cable!"}));
+}
+
+TEST(MainWindowFirstRun, OptionsDialogOpensAtTheFirstShowAndTheTimeoutFollowsIt)
+{
+    kxtest::ScriptedDialogs dialogs;
+    const QString name = kxtest::tempDir() + "/vKX7300.ini";
+    QFile ini(name);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\r\nSerTimeout=35\r\n[Options]\r\nFirstRun=1\r\n");
+    ini.close();
+    TdatViewer dat(name);
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    bool seen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &window, [&] {
+        if (auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget())) {
+            seen = true;
+            options->reject();
+        }
+    });
+    closer.start(20);
+    window.show();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return seen; }, 5000));
+    kxtest::spin(50);
+    EXPECT_FALSE(dat.FirstRun());
+    EXPECT_EQ(window.Link().ResponseTimeout, 35);
+}
+
+class TrafficLogTest : public MainWindowTest
+{
+protected:
+    TrafficLogTest()
+        : MainWindowTest("CommsLoggingEnabled=1\r\nCommsLoggingFile=" + LogName().toLocal8Bit() + "\r\n")
+    {
+    }
+    static QString LogName()
+    {
+        static const QString name = kxtest::tempDir() + "/traffic.log";
+        return name;
+    }
+};
+
+TEST_F(TrafficLogTest, StartsWithTheWindowAndStopsWithIt)
+{
+    QFile log(LogName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("CommsLoggingInit: Logging started\r\n"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST(TrafficLogEnd, StoppedWhenTheWindowGoes)
+{
+    kxtest::ScriptedDialogs dialogs;
+    const QString logName = kxtest::tempDir() + "/end.log";
+    const QString name =
+        WriteConfig("CommsLoggingEnabled=1\r\nCommsLoggingFile=" + logName.toLocal8Bit() + "\r\n");
+    {
+        TdatViewer dat(name);
+        TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    }
+    QFile log(logName);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith(": CommsLoggingDestroy: Logging stopped\r\n"));
+}
+
+} // namespace

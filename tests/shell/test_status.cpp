@@ -1,0 +1,65 @@
+// The status bar: panel 2 red with yellow text while an identity or port is shown and the
+// settings are not in step; the button face with black text otherwise.
+#include "StatusBar.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+bool HasColour(const QImage& img, const QRect& r, QColor colour)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST(StatusBar, PanelTwoColoursFollowTextAndSettingsInStep)
+{
+    struct Case {
+        QByteArray text;
+        bool inStep;
+        bool warn;
+    };
+    const Case cases[] = {
+        {"Port: 127.0.0.1:2222", false, true},
+        {"Port: 127.0.0.1:2222", true, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        TStatusBar bar;
+        bar.resize(700, 24);
+        bar.SettingsInStep = [&] { return c.inStep; };
+        bar.SetPanelText(0, "FPL?;");
+        bar.SetPanelText(2, c.text);
+        const QImage img = bar.grab().toImage();
+        const QRect panel = bar.PanelRect(2);
+        const QColor face = bar.palette().button().color();
+        EXPECT_EQ(img.pixelColor(panel.left() + 5, panel.center().y()), c.warn ? QColor(Qt::red) : face)
+            << c.text.data() << c.inStep;
+        // The text starts 30 pixels in: nothing of it left of that.
+        const QRect textArea(panel.left() + 30, panel.top(), 200, panel.height());
+        EXPECT_FALSE(HasColour(img, QRect(panel.left() + 1, panel.top(), 28, panel.height()), Qt::yellow));
+        if (c.warn) {
+            EXPECT_TRUE(HasColour(img, textArea, Qt::yellow));
+        } else if (!c.text.isEmpty()) {
+            EXPECT_TRUE(HasColour(img, textArea, Qt::black));
+        }
+    }
+}
+
+TEST(StatusBar, PanelsKeepTheirTexts)
+{
+    TStatusBar bar;
+    bar.resize(700, 24);
+    EXPECT_EQ(bar.PanelRect(0).width(), TStatusBar::PanelWidth);
+    EXPECT_EQ(bar.PanelRect(1).width(), TStatusBar::PanelWidth);
+    EXPECT_EQ(bar.PanelRect(2).right(), 699);
+    bar.SetPanelText(1, "1234");
+    EXPECT_EQ(bar.PanelText(1), "1234");
+}
+
+} // namespace
