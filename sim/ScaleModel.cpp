@@ -11,8 +11,8 @@ namespace
 {
 constexpr double StepSeconds = 0.005;
 constexpr double KgToSignal = 5.0;                   // the simulated cell: 2.0 mV/V at 4000 kg
-constexpr double Omega = 2 * 3.14159265358979 * 1.1; // platform's natural frequency
-constexpr double Damping = 0.35;
+constexpr double Omega = 2 * 3.14159265358979 * 1.5; // the platform swings, then settles in about 2 s
+constexpr double Damping = 0.5;
 constexpr int HistorySteps = 200; // one second
 const int CountBy[] = {1, 2, 5, 10, 20, 50, 100};
 

@@ -1,0 +1,230 @@
+// The simulated scale as the viewer sees it: display data, samples, keys, setpoints, overload
+// and continuous output, over a real TCP connection.
+#include "DisplayEncoder.h"
+#include "Indicator.h"
+#include "PanelNumbering.h"
+#include "SimClient.h"
+#include "TestUtil.h"
+#include <gtest/gtest.h>
+
+using simtest::SimClient;
+
+namespace
+{
+
+bool lit(const QByteArray& hex, int segment)
+{
+    const int digit = QByteArray(1, hex[segment / 4]).toInt(nullptr, 16);
+    return (digit >> (3 - segment % 4)) & 1;
+}
+
+// The six digits as text ("." after a digit with its point, leading "-" for the minus sign).
+QByteArray shownText(const QByteArray& hex)
+{
+    QByteArray text = lit(hex, kxpanel::Minus) ? "-" : "";
+    for (int d = 0; d < kxpanel::DigitCount; ++d) {
+        int bits = 0;
+        for (int s = kxpanel::SegA; s <= kxpanel::SegG; ++s)
+            bits |= lit(hex, kxpanel::digitSegment(d, s)) << s;
+        char c = ' ';
+        for (char k : QByteArray("0123456789-AbCdEFHLnoPrtUu_"))
+            if (bits != 0 && kxpanel::sevenSegment(k) == bits)
+                c = k;
+        text += c;
+        if (lit(hex, kxpanel::digitSegment(d, kxpanel::SegPoint)))
+            text += '.';
+    }
+    return text.replace(" ", "");
+}
+
+TEST(DisplayEncoderTest, DrawsTextNumbersAndAnnunciators)
+{
+    kxsim::DisplayEncoder dashes;
+    dashes.setText("------");
+    EXPECT_EQ(dashes.hex(), "02020202020200000000");
+
+    kxsim::DisplayEncoder n;
+    ASSERT_TRUE(n.setNumber(-5, 2));
+    n.setSegment(kxpanel::UnitKg);
+    EXPECT_EQ(shownText(n.hex()), "-0.05");
+    EXPECT_TRUE(lit(n.hex(), kxpanel::UnitKg));
+    EXPECT_FALSE(lit(n.hex(), kxpanel::UnitLb));
+    EXPECT_FALSE(kxsim::DisplayEncoder().setNumber(1234567, 0)) << "seven digits do not fit";
+}
+
+class Weighing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sim = simtest::startSimulator(simtest::testOptions());
+        client = SimClient::tcp(sim->tcpPort());
+    }
+    void load(double kg) { sim->indicator().scale().profile().setFixed(kg); }
+    // Waits until a sample reports a stable weight equal to the expected text.
+    bool settlesAt(const QByteArray& weight)
+    {
+        return kxtest::waitUntil(
+            [&] {
+                const QList<QByteArray> f = client->ask("MSV?").split(',');
+                return f.size() == 3 && f[0] == weight && (f[2].toInt() & 2);
+            },
+            8000);
+    }
+    std::unique_ptr<kxsim::Simulator> sim;
+    std::unique_ptr<SimClient> client;
+};
+
+TEST_F(Weighing, DisplayAndSampleFollowTheSettings)
+{
+    struct Case {
+        QByteArray iad;
+        double load;
+        QByteArray sample;
+        QByteArray shown;
+    };
+    const QList<Case> cases = {
+        {"IAD1,4000,0,1,0,0", 1234, "1234", "1234"},
+        {"IAD1,4000,2,3,0,0", 1234, "12.35", "12.35"},      // count-by 5
+        {"IAD1,4000,1,1,1,0", 1234.56, "123.46", "123.46"}, // high resolution: one decimal more
+        {"IAD1,4000,3,1,0,0", -7, "-0.007", "-0.007"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(client->ask(c.iad), "0");
+        load(c.load);
+        ASSERT_TRUE(settlesAt(c.sample)) << c.iad.constData();
+        const QByteArray hex = client->ask("FPL?");
+        ASSERT_EQ(hex.size(), 20);
+        EXPECT_EQ(shownText(hex), c.shown) << c.iad.constData();
+        EXPECT_TRUE(lit(hex, kxpanel::Gross));
+        EXPECT_TRUE(lit(hex, kxpanel::UnitKg));
+        EXPECT_FALSE(lit(hex, kxpanel::Motion));
+    }
+}
+
+TEST_F(Weighing, MotionWhileTheLoadSettles)
+{
+    load(0);
+    ASSERT_TRUE(settlesAt("0"));
+    EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::CentreZero));
+    load(2000);
+    kxtest::spin(100);
+    EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::Motion));
+    EXPECT_EQ(client->ask("ESR?").toInt(nullptr, 16) & 0x04, 0x04);
+    ASSERT_TRUE(settlesAt("2000"));
+    EXPECT_FALSE(lit(client->ask("FPL?"), kxpanel::Motion));
+    EXPECT_EQ(client->ask("ESR?").size(), 4);
+}
+
+TEST_F(Weighing, ZeroTareAndGrossNetKeys)
+{
+    load(60); // within the zero range (-1% to 3% of 4000)
+    ASSERT_TRUE(settlesAt("60"));
+    EXPECT_EQ(client->ask("FPL1"), "0");
+    ASSERT_TRUE(settlesAt("0"));
+
+    load(1060);
+    ASSERT_TRUE(settlesAt("1000"));
+    EXPECT_EQ(client->ask("FPL1"), "0");
+    kxtest::spin(50);
+    EXPECT_EQ(client->ask("MSV?").split(',')[0], "1000") << "zero outside the zero range is refused";
+
+    EXPECT_EQ(client->ask("FPL2"), "0");
+    ASSERT_TRUE(settlesAt("0"));
+    EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::Net));
+    load(1560);
+    ASSERT_TRUE(settlesAt("500"));
+    EXPECT_EQ(client->ask("FPL3"), "0");
+    ASSERT_TRUE(settlesAt("1500"));
+    EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::Gross));
+    EXPECT_EQ(client->ask("FPL3"), "0");
+    ASSERT_TRUE(settlesAt("500"));
+    EXPECT_EQ(client->ask("FPL2,1"), "0") << "a held Tare clears the tare";
+    ASSERT_TRUE(settlesAt("1500"));
+    EXPECT_EQ(client->ask("FPL4"), "0");
+    EXPECT_EQ(client->ask("FPL6,1"), "0");
+}
+
+TEST_F(Weighing, LockedKeyDoesNothing)
+{
+    ASSERT_EQ(client->ask("LBT1,0"), "0");
+    load(1000);
+    ASSERT_TRUE(settlesAt("1000"));
+    EXPECT_EQ(client->ask("FPL2"), "0");
+    kxtest::spin(50);
+    EXPECT_TRUE(settlesAt("1000"));
+    EXPECT_FALSE(lit(client->ask("FPL?"), kxpanel::Net));
+}
+
+TEST_F(Weighing, OverloadShownOnTheDisplay)
+{
+    load(4500);
+    kxsim::DisplayEncoder ol;
+    ol.setText("OL");
+    ASSERT_TRUE(kxtest::waitUntil([&] { return client->ask("FPL?").left(12) == ol.hex().left(12); }, 8000));
+    EXPECT_EQ(client->ask("ESR?").toInt(nullptr, 16) & 0x01, 0x01);
+}
+
+TEST_F(Weighing, SetpointsDriveTheOutputs)
+{
+    // Setpoint 1: active, gross, over 500; setpoint 2: the same but under; 3: on at zero, low logic.
+    ASSERT_EQ(client->ask("LIV1,1,1,1,500,0,0,1,0,0"), "0");
+    ASSERT_EQ(client->ask("LIV2,1,1,2,500,0,0,1,0,0"), "0");
+    ASSERT_EQ(client->ask("LIV3,3,1,1,0,0,0,2,0,0"), "0");
+    ASSERT_EQ(client->ask("COF12"), "0");
+    load(1000);
+    ASSERT_TRUE(kxtest::waitUntil([&] { return client->ask("MSV?") == "1000,2,82,5"; }, 8000))
+        << client->ask("MSV?").constData(); // stable 2, output 1: 16, output 3: 64; IO outputs 1 and 3
+    const QByteArray hex = client->ask("FPL?");
+    EXPECT_TRUE(lit(hex, kxpanel::setpointLamp(1)));
+    EXPECT_FALSE(lit(hex, kxpanel::setpointLamp(2)));
+    EXPECT_TRUE(lit(hex, kxpanel::setpointLamp(3)));
+    ASSERT_EQ(client->ask("COF11"), "0");
+    EXPECT_EQ(client->ask("MSV?").split(',').size(), 3);
+}
+
+TEST(WeighingFormat, WithoutCof12)
+{
+    kxsim::SimOptions o = simtest::testOptions();
+    o.cof12 = false;
+    auto sim = simtest::startSimulator(o);
+    auto c = SimClient::tcp(sim->tcpPort());
+    EXPECT_EQ(c->ask("S99;COF12"), "?");
+    EXPECT_EQ(c->ask("S99;COF11"), "0");
+}
+
+TEST(WeighingStream, ContinuousSamplesUntilStop)
+{
+    kxsim::SimOptions o = simtest::testOptions();
+    o.rateHz = 1000;
+    auto sim = simtest::startSimulator(o);
+    auto c = SimClient::tcp(sim->tcpPort());
+    c->send("MSV?,0;");
+    const QList<QByteArray> samples = c->collect(500);
+    EXPECT_GT(samples.size(), 300);
+    EXPECT_LT(samples.size(), 700);
+    for (const QByteArray& s : samples)
+        ASSERT_EQ(s.split(',').size(), 3) << s.constData();
+    c->send("STP;");
+    c->collect(100);
+    EXPECT_TRUE(c->collect(200).isEmpty());
+
+    c->send("MSV?,5;");
+    EXPECT_EQ(c->collect(300).size(), 5) << "MSV?,n sends n samples";
+}
+
+TEST(WeighingStream, SyncFilterRateByDefault)
+{
+    auto sim = simtest::startSimulator(simtest::testOptions());
+    auto c = SimClient::tcp(sim->tcpPort());
+    ASSERT_EQ(c->ask("ICR10"), "0");
+    c->send("MSV?,0;");
+    const int n = int(c->collect(1000).size());
+    EXPECT_GE(n, 8);
+    EXPECT_LE(n, 13);
+    c->send("S98;STP;");
+    c->collect(100);
+    EXPECT_TRUE(c->collect(300).isEmpty()) << "S98;STP; stops it unanswered";
+}
+
+} // namespace
