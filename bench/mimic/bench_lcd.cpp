@@ -69,6 +69,34 @@ void paint(benchmark::State& state, const QByteArray& display)
     }
 }
 
+// The display changing on every repaint: nearly every segment toggles.
+void BM_PaintAlternating(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Scene s(static_cast<int>(state.range(0)), Weight);
+    const QByteArray patterns[] = {Weight, QByteArray(20, 'F')};
+    int next = 0;
+    for (auto _ : state) {
+        s.lcd.SetDisplayData(patterns[next ^= 1]);
+        s.lcd.Paint(s.left, s.top, s.canvas, s.height, s.width);
+        benchmark::DoNotOptimize(s.canvas.constBits());
+    }
+}
+
+// A repaint after a new background, map or colour: the LCD composed afresh.
+void BM_PaintAfresh(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Scene s(static_cast<int>(state.range(0)), Weight);
+    for (auto _ : state) {
+        s.lcd.SetOnColour(QColor(208, 255, 0));
+        s.lcd.Paint(s.left, s.top, s.canvas, s.height, s.width);
+        benchmark::DoNotOptimize(s.canvas.constBits());
+    }
+}
+
 void BM_PaintWeight(benchmark::State& state)
 {
     paint(state, Weight);
@@ -112,6 +140,8 @@ void BM_JpegDecode(benchmark::State& state)
 BENCHMARK(BM_PlainCopy)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintWeight)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintAllLit)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintAlternating)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintAfresh)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AssignScaledTo1920, segment_map, "vKX7300lcd.PB2")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AssignScaledTo1920, key_map, "vKX7300key.PB2")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,7 @@ void TPexLCD::SetOnColour(const QColor& colour)
 {
     FOnColour = colour;
     FOnPixel = colour.rgb() | 0xFF000000u;
+    FShownStates.clear();
 }
 
 void TPexLCD::LoadMap(int width, int height, const QString& fileName)
@@ -69,6 +70,7 @@ void TPexLCD::LoadMap(int width, int height, const QString& fileName)
     FSegmentMap.AssignScaled(loaded, width, height);
     FSegmentStates.resize(static_cast<size_t>(FSegmentMap.CodeCount()) + 1, 0);
     BuildRuns();
+    FShownStates.clear();
 }
 
 void TPexLCD::BuildRuns()
@@ -96,6 +98,7 @@ void TPexLCD::CaptureBackground(int x, int y, const QImage& canvas, int height, 
     FBackground = canvas.copy(QRect(x, y, std::max(width, 0), std::max(height, 0)));
     ensure32Bit(FBackground);
     FComposite = FBackground.copy();
+    FShownStates.clear();
 }
 
 void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
@@ -109,28 +112,46 @@ void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
     }
     if (FComposite.isNull())
         return;
+    Compose();
     ensure32Bit(canvas);
     const QRect target = QRect(x, y, FComposite.width(), FComposite.height()).intersected(canvas.rect());
-    for (int row = 0; row < FComposite.height(); ++row) {
-        ComposeRow(row);
-        const int canvasRow = y + row;
-        if (canvasRow >= target.top() && canvasRow <= target.bottom())
-            copyPixels(FComposite.constScanLine(row) + (target.left() - x) * sizeof(QRgb),
-                       canvas.scanLine(canvasRow) + target.left() * sizeof(QRgb), target.width());
-    }
+    for (int row = target.top(); row <= target.bottom(); ++row)
+        copyPixels(FComposite.constScanLine(row - y) + (target.left() - x) * sizeof(QRgb),
+                   canvas.scanLine(row) + target.left() * sizeof(QRgb), target.width());
 }
 
-// One row of the LCD: the clean background, then every pixel of a lit segment in OnColour.
-void TPexLCD::ComposeRow(int y)
+// Brings Composite to the clean background with the lit segments in OnColour. After a new
+// background, map or colour it is drawn afresh; otherwise only the runs of segments whose state
+// changed since the last repaint are redrawn, each going-out run from the clean background, so
+// the result is the same and a repaint costs little more than its final copy.
+void TPexLCD::Compose()
 {
-    copyPixels(FBackground.constScanLine(y), FComposite.scanLine(y), FComposite.width());
-    if (y + 1 >= static_cast<int>(FRowStart.size()))
-        return;
-    QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(y));
+    const bool afresh = FShownStates.empty();
+    for (int row = 0; row < FComposite.height(); ++row) {
+        if (afresh)
+            copyPixels(FBackground.constScanLine(row), FComposite.scanLine(row), FComposite.width());
+        if (row + 1 < static_cast<int>(FRowStart.size()))
+            RedrawRuns(row, afresh);
+    }
+    FShownStates = FSegmentStates;
+}
+
+// The segment runs of one row: every lit one when drawn afresh, otherwise those whose state
+// changed, lit ones in OnColour and the others from the clean background.
+void TPexLCD::RedrawRuns(int row, bool afresh)
+{
     const int columns = FComposite.width();
-    for (int r = FRowStart[y]; r < FRowStart[y + 1]; ++r) {
+    QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(row));
+    const QRgb* clean = reinterpret_cast<const QRgb*>(FBackground.constScanLine(row));
+    for (int r = FRowStart[row]; r < FRowStart[row + 1]; ++r) {
         const Run& run = FRuns[r];
-        if (FSegmentStates[run.code] && run.x < columns)
-            std::fill_n(pixels + run.x, std::min(run.length, columns - run.x), FOnPixel);
+        const bool lit = FSegmentStates[run.code] != 0;
+        if ((!afresh && lit == (FShownStates[run.code] != 0)) || run.x >= columns)
+            continue;
+        const int length = std::min(run.length, columns - run.x);
+        if (lit)
+            std::fill_n(pixels + run.x, length, FOnPixel);
+        else if (!afresh)
+            std::copy_n(clean + run.x, length, pixels + run.x);
     }
 }

@@ -57,7 +57,8 @@ private:
     };
 
     void BuildRuns();
-    void ComposeRow(int y);
+    void Compose();
+    void RedrawRuns(int row, bool afresh);
 
     QImage FBackground;
     QImage FComposite;
@@ -70,4 +71,6 @@ private:
     // row y): a repaint then fills lit runs instead of testing every pixel's code.
     std::vector<Run> FRuns;
     std::vector<int> FRowStart;
+    // The states Composite shows; empty when it must be drawn afresh.
+    std::vector<quint8> FShownStates;
 };

@@ -58,13 +58,13 @@ struct LcdTest : ::testing::Test {
     }
 
     // What the canvas must show when exactly the segments lit in states are on.
-    QImage expected(const QString& states) const
+    QImage expected(const QString& states, QRgb on = Lit, const QImage& under = QImage()) const
     {
-        QImage image = clean;
+        QImage image = under.isNull() ? clean : under;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 7; ++x)
                 if (codeOf(x, y) < Segments && states[codeOf(x, y)] == '1')
-                    image.setPixel(2 + x, 1 + y, Lit);
+                    image.setPixel(2 + x, 1 + y, on);
         return image;
     }
 };
@@ -142,6 +142,26 @@ TEST_F(LcdTest, PaintColoursLitSegmentsOverTheCapturedBackgroundAndLeavesNoTrace
     lcd.SetDisplayData("0F0");
     lcd.Paint(2, 1, canvas, 2, 7);
     EXPECT_EQ(canvas, expected("000011110000"));
+
+    lcd.SetDisplayData("A5C");
+    lcd.Paint(2, 1, canvas, 2, 7);
+    lcd.Paint(2, 1, canvas, 2, 7);
+    EXPECT_EQ(canvas, expected("101001011100"));
+
+    // A new colour repaints every lit segment in it.
+    lcd.SetOnColour(QColor(0, 0, 255));
+    lcd.Paint(2, 1, canvas, 2, 7);
+    EXPECT_EQ(canvas, expected("101001011100", 0xFF0000FF));
+
+    // A fresh background shows through everything unlit.
+    QImage lighter = picture(10, 4);
+    lighter.invertPixels();
+    lcd.CaptureBackground(2, 1, lighter, 2, 7);
+    lcd.SetDisplayData("5");
+    lcd.Paint(2, 1, lighter, 2, 7);
+    QImage inverted = clean;
+    inverted.invertPixels();
+    EXPECT_EQ(lighter, expected("010101011100", 0xFF0000FF, inverted));
 }
 
 TEST_F(LcdTest, PaintRescalesTheMapWhenTheSizeChangesKeepingStates)
