@@ -6,6 +6,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -58,40 +59,15 @@ void BM_PlainCopy(benchmark::State& state)
     }
 }
 
-void paint(benchmark::State& state, const QByteArray& display)
+// Repaints of the LCD showing display; beforeEach runs ahead of every repaint.
+void paint(benchmark::State& state, const QByteArray& display,
+           const std::function<void(TPexLCD&)>& beforeEach)
 {
     if (!haveData(state))
         return;
     Scene s(static_cast<int>(state.range(0)), display);
     for (auto _ : state) {
-        s.lcd.Paint(s.left, s.top, s.canvas, s.height, s.width);
-        benchmark::DoNotOptimize(s.canvas.constBits());
-    }
-}
-
-// The display changing on every repaint: nearly every segment toggles.
-void BM_PaintAlternating(benchmark::State& state)
-{
-    if (!haveData(state))
-        return;
-    Scene s(static_cast<int>(state.range(0)), Weight);
-    const QByteArray patterns[] = {Weight, QByteArray(20, 'F')};
-    int next = 0;
-    for (auto _ : state) {
-        s.lcd.SetDisplayData(patterns[next ^= 1]);
-        s.lcd.Paint(s.left, s.top, s.canvas, s.height, s.width);
-        benchmark::DoNotOptimize(s.canvas.constBits());
-    }
-}
-
-// A repaint after a new background, map or colour: the LCD composed afresh.
-void BM_PaintAfresh(benchmark::State& state)
-{
-    if (!haveData(state))
-        return;
-    Scene s(static_cast<int>(state.range(0)), Weight);
-    for (auto _ : state) {
-        s.lcd.SetOnColour(QColor(208, 255, 0));
+        beforeEach(s.lcd);
         s.lcd.Paint(s.left, s.top, s.canvas, s.height, s.width);
         benchmark::DoNotOptimize(s.canvas.constBits());
     }
@@ -99,12 +75,26 @@ void BM_PaintAfresh(benchmark::State& state)
 
 void BM_PaintWeight(benchmark::State& state)
 {
-    paint(state, Weight);
+    paint(state, Weight, [](TPexLCD&) {});
 }
 
 void BM_PaintAllLit(benchmark::State& state)
 {
-    paint(state, QByteArray(20, 'F'));
+    paint(state, QByteArray(20, 'F'), [](TPexLCD&) {});
+}
+
+// The display changing on every repaint: nearly every segment toggles.
+void BM_PaintAlternating(benchmark::State& state)
+{
+    const QByteArray patterns[] = {Weight, QByteArray(20, 'F')};
+    int next = 0;
+    paint(state, Weight, [&](TPexLCD& lcd) { lcd.SetDisplayData(patterns[next ^= 1]); });
+}
+
+// A repaint after a new background, map or colour: the LCD composed afresh.
+void BM_PaintAfresh(benchmark::State& state)
+{
+    paint(state, Weight, [](TPexLCD& lcd) { lcd.SetOnColour(QColor(208, 255, 0)); });
 }
 
 void BM_AssignScaledTo1920(benchmark::State& state, const char* file)
