@@ -61,6 +61,11 @@ void TPexBitmap::LoadFromFile(const QString& name)
 
 void TPexBitmap::AssignScaled(const TPexBitmap& source, int width, int height)
 {
+    if (&source == this) {
+        const TPexBitmap copy = source;
+        AssignScaled(copy, width, height);
+        return;
+    }
     // The row table is bounded; rows past it stay unmapped rather than overrun it.
     const int rows = std::min(std::max(height, 0), MaxScaledHeight);
     SetSize(width, rows, source.FCodeCount);

@@ -166,6 +166,14 @@ TEST(CodeMapScaling, NearestNeighbourWithPinnedCorners)
     }
 }
 
+TEST(CodeMapScaling, ScalingAMapIntoItselfReadsTheOriginal)
+{
+    TPexBitmap map = mapOf(2, 2);
+    map.AssignScaled(map, 3, 3);
+    EXPECT_EQ(map.CodeAt(2, 2), origin(1, 1));
+    EXPECT_EQ(map.CodeAt(1, 0), origin(0, 0));
+}
+
 TEST(CodeMapScaling, EmptyTargetsSourcesAndTheRowLimit)
 {
     const TPexBitmap source = mapOf(3, 3);
