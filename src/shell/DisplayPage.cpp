@@ -13,6 +13,9 @@ TDisplayPage::TDisplayPage(QWidget* parent) : QWidget(parent)
     pnlDispFill = new QWidget(this);
     pnlDispFill->setObjectName(QStringLiteral("pnlDispFill"));
     pnlDispFill->setFixedHeight(0);
+    // The plain window colour, so the band below the panel reads as empty space, not as page.
+    pnlDispFill->setBackgroundRole(QPalette::Window);
+    pnlDispFill->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -111,6 +111,11 @@ void TFrmMain::FormCreate()
     connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
     Timer1->start();
 
+    // The page sizes are known only once the layouts have handled the resize.
+    FResizeTimer = new QTimer(this);
+    FResizeTimer->setSingleShot(true);
+    FResizeTimer->setInterval(0);
+    connect(FResizeTimer, &QTimer::timeout, this, &TFrmMain::FormResize);
     setMinimumWidth(MinimumWidth);
     resize(800, 600);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -224,15 +229,13 @@ void TFrmMain::ShowOptions()
 void TFrmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    FResizeTimer->start();
 }
 
-// Keeps the Display page at 140:65, so the panel picture is never squashed.
+// Keeps the Display page at 140:65, so the panel picture is never squashed. Growing the
+// window brings another resize, whose pass then finds the page high enough.
 void TFrmMain::FormResize()
 {
-    if (FResizing)
-        return;
-    FResizing = true;
     if (width() < MinimumWidth)
         resize(MinimumWidth, height());
     const QWidget* stack = PgCMain->tsDisplay->parentWidget();
@@ -244,7 +247,6 @@ void TFrmMain::FormResize()
     } else {
         PgCMain->tsDisplay->SetFillHeight(page.height() - needed);
     }
-    FResizing = false;
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

@@ -117,11 +117,11 @@ private:
     TMainPages* PgCMain;         // child
     TStatusBar* FStatusBar;      // child
     QTimer* Timer1;              // child
+    QTimer* FResizeTimer;        // child
     TfrmAbout* FAbout = nullptr; // owned by whoever set it
     HelpWindow* FHelp = nullptr; // child, made when first asked for
     int RepaintTick = 0;
     bool FSettingsInStep = false;
     bool FShown = false;
     bool FInConnectHandler = false;
-    bool FResizing = false;
 };

@@ -111,17 +111,17 @@ TEST_F(MainWindowTest, ResizeKeepsTheDisplayPageAtTheMimicsProportions)
     const auto pageWidth = [&] { return page->parentWidget()->contentsRect().width(); };
 
     window.resize(300, 600);
-    QApplication::processEvents();
+    kxtest::spin(100);
     EXPECT_EQ(window.width(), 400);
 
     window.resize(1200, 300);
-    QApplication::processEvents();
+    kxtest::spin(100);
     EXPECT_GE(pageHeight(), pageWidth() * 65 / 140);
     EXPECT_EQ(fill->height(), 0);
     EXPECT_EQ(window.DisplayMimic().height(), pageHeight());
 
     window.resize(600, 900);
-    QApplication::processEvents();
+    kxtest::spin(100);
     EXPECT_EQ(window.height(), 900);
     EXPECT_EQ(fill->height(), pageHeight() - pageWidth() * 65 / 140);
     EXPECT_EQ(window.DisplayMimic().height(), pageWidth() * 65 / 140);
