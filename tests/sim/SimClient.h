@@ -28,6 +28,8 @@ public:
     // Every line received within ms.
     QList<QByteArray> collect(int ms);
     QByteArray raw() const { return m_raw; }
+    int chunks() const { return m_chunks; } // reads that brought bytes
+    void clear();
     bool connected() const;
 
 private:
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_partial;
     QByteArray m_raw;
+    int m_chunks = 0;
     QList<QByteArray> m_lines;
 };
 

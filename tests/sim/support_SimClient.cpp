@@ -56,8 +56,17 @@ bool SimClient::connected() const
     return m_socket ? m_socket->state() == QAbstractSocket::ConnectedState : m_fd >= 0;
 }
 
+void SimClient::clear()
+{
+    kxtest::spin(20);
+    m_raw.clear();
+    m_lines.clear();
+    m_chunks = 0;
+}
+
 void SimClient::take(const QByteArray& bytes)
 {
+    ++m_chunks;
     m_raw += bytes;
     for (char c : bytes) {
         if (c == '\r' || c == '\n' || c == 0x03) {
