@@ -1,0 +1,178 @@
+// The program's speed: polls a second against the simulator over loopback TCP (the bound is
+// one poll per 10 ms tick), the Display mimic's repaint on a display reply, and start-up to the
+// first painted window.
+#include "ComSettings.h"
+#include "CommandLink.h"
+#include "DisplayPage.h"
+#include "FrmMain.h"
+#include "MainPages.h"
+#include "dmViewer.h"
+#include "pexMimicDisp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+
+const QString ProgramPath = QStringLiteral(KX_BIN_DIR "/vKX7300");
+
+void Spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool SpinUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
+QString WriteConfig(const QTemporaryDir& dir, int port)
+{
+    const QString name = dir.filePath("vKX7300.ini");
+    QFile ini(name);
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Connection]\r\nConnectionType=1\r\nTcpHostname=127.0.0.1\r\nTcpPort=" +
+                  QByteArray::number(port) +
+                  "\r\nTcpTimeout=70\r\n[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n[Options]"
+                  "\r\nFirstRun=0\r\n");
+    return name;
+}
+
+// The simulator as its own process, as the demo runs it.
+struct SimProcess {
+    QProcess process;
+    int port = 0;
+    SimProcess()
+    {
+        process.start(QStringLiteral(KX_BIN_DIR "/kx7300-sim"), {"--tcp", "0", "--udp", "off"});
+        SpinUntil([&] { return process.canReadLine(); }, 5000);
+        const QByteArray line = process.readLine().trimmed(); // "tcp 127.0.0.1:<port>"
+        port = line.mid(line.lastIndexOf(':') + 1).toInt();
+    }
+    ~SimProcess()
+    {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+};
+
+void BM_PollsPerSecondOverTcp(benchmark::State& state)
+{
+    SimProcess sim;
+    if (sim.port == 0) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    QTemporaryDir dir;
+    TdatViewer dat(WriteConfig(dir, sim.port));
+    TFrmMain window(dat, ProgramPath);
+    window.show();
+    int polls = 0;
+    TCommandLink& link = window.Link();
+    link.LogTraffic = [&](const QByteArray& direction, const QByteArray& data) {
+        if (direction == "out" && (data == "FPL?;" || data.endsWith("ESR?;")))
+            ++polls;
+    };
+    window.ConnectWith(TComSettings::FromConfig(dat));
+    if (!SpinUntil([&] { return polls >= 10; }, 10000)) {
+        state.SkipWithError("no polls");
+        return;
+    }
+    const double seconds = state.range(0);
+    for (auto _ : state) {
+        const int start = polls;
+        QElapsedTimer t;
+        t.start();
+        Spin(static_cast<int>(seconds * 1000));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["polls_per_s"] = (polls - start) / (t.nsecsElapsed() / 1e9);
+    }
+    state.counters["bound_per_s"] = 1000.0 / TFrmMain::TimerInterval;
+}
+BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A display reply: new display data, the LCD composed and copied, the widget painted.
+void BM_MimicRepaintOnDisplayReply(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TdatViewer dat(WriteConfig(dir, 1));
+    TFrmMain window(dat, ProgramPath);
+    window.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    window.show();
+    Spin(200);
+    TPexMimicDisp& mimic = window.DisplayMimic();
+    const QByteArray patterns[] = {"3F065B4F666D7D077F6F", "000060DA66E029000000"};
+    int i = 0;
+    for (auto _ : state) {
+        mimic.LCD.SetDisplayData(patterns[i++ & 1]);
+        mimic.UpdateLCD();
+        mimic.repaint(mimic.LCDRect());
+    }
+    state.counters["mimic_w"] = mimic.width();
+    state.counters["mimic_h"] = mimic.height();
+}
+BENCHMARK(BM_MimicRepaintOnDisplayReply)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// Counts the paints of a widget that has its picture.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(TPexMimicDisp& mimic) : FMimic(mimic) { mimic.installEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !FMimic.Canvas().isNull())
+            painted = true;
+        return false;
+    }
+
+private:
+    TPexMimicDisp& FMimic;
+};
+
+// From the configuration being read to the panel painted on the shown window.
+void BM_StartupToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString config = WriteConfig(dir, 1);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        TdatViewer dat(config);
+        TFrmMain window(dat, ProgramPath);
+        PaintWatch watch(window.DisplayMimic());
+        window.show();
+        SpinUntil([&] { return watch.painted; }, 5000);
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("KX7300 Viewer");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
