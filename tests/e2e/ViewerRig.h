@@ -21,7 +21,8 @@ class ViewerRig
 public:
     static kxsim::SimOptions TcpSim();
     // serial: the window reaches the simulator over its pty instead of TCP.
-    explicit ViewerRig(kxsim::SimOptions sim = TcpSim(), bool serial = false);
+    // general: more lines for the configuration's [General] section.
+    explicit ViewerRig(kxsim::SimOptions sim = TcpSim(), bool serial = false, const QByteArray& general = {});
     ~ViewerRig();
 
     // Connects as if the connection dialog had been confirmed with the configured values.
@@ -43,6 +44,6 @@ public:
     int ticks = 0;              // ticks of the window's timer since the rig was made
 
 private:
-    void WriteConfig(bool serial);
+    void WriteConfig(bool serial, const QByteArray& general);
     void Record();
 };

@@ -18,7 +18,8 @@ kxsim::SimOptions ViewerRig::TcpSim()
     return options;
 }
 
-ViewerRig::ViewerRig(kxsim::SimOptions simOptions, bool serial) : dir(kxtest::tempDir())
+ViewerRig::ViewerRig(kxsim::SimOptions simOptions, bool serial, const QByteArray& general)
+    : dir(kxtest::tempDir())
 {
     if (serial) {
         simOptions.tcpPort = -1;
@@ -27,7 +28,7 @@ ViewerRig::ViewerRig(kxsim::SimOptions simOptions, bool serial) : dir(kxtest::te
     sim = std::make_unique<kxsim::Simulator>(simOptions);
     QString error;
     EXPECT_TRUE(sim->start(&error)) << error.toStdString();
-    WriteConfig(serial);
+    WriteConfig(serial, general);
     dat = std::make_unique<TdatViewer>(dir + "/vKX7300.ini");
     window = std::make_unique<TFrmMain>(*dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
     Record();
@@ -41,7 +42,7 @@ ViewerRig::~ViewerRig()
     sim.reset();
 }
 
-void ViewerRig::WriteConfig(bool serial)
+void ViewerRig::WriteConfig(bool serial, const QByteArray& general)
 {
     QFile ini(dir + "/vKX7300.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -50,7 +51,7 @@ void ViewerRig::WriteConfig(bool serial)
     ini.write("SerialPort=" + sim->ptyPath().toLocal8Bit() + "\r\nBaudRate=9600\r\n");
     ini.write("TcpHostname=127.0.0.1\r\nTcpPort=" + QByteArray::number(sim->tcpPort()) + "\r\n");
     ini.write("TcpTimeout=20\r\nSerTimeout=20\r\n");
-    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n[Options]\r\nFirstRun=0\r\n");
+    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + general + "[Options]\r\nFirstRun=0\r\n");
 }
 
 void ViewerRig::Record()
