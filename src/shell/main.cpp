@@ -43,10 +43,34 @@ int Run(TdatViewer& dat, const TCommandLine& options)
     return QApplication::exec();
 }
 
+// --help and --version print and end; they need no display.
+bool TextOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+int PrintHelpOrVersion(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KX7300 Viewer"));
+    QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
+    TCommandLine options;
+    QString error;
+    options.Parse(QCoreApplication::arguments(), &error); // prints and ends the program
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (TextOnly(argc, argv))
+        return PrintHelpOrVersion(argc, argv);
     TViewerApplication app(argc, argv);
     QApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
     QApplication::setWindowIcon(kx::appIcon());
