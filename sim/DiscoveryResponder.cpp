@@ -75,7 +75,7 @@ QByteArray DiscoveryResponder::answer() const
     device += element("customid", m_indicator.unitName());
     device += element("macaddress", m_options.mac);
     device += element("tcpport", QByteArray::number(m_tcpPort()));
-    device += element("hostname", m_options.hostname);
+    device += element("hostname", m_indicator.settings().text("ETH", -1, 7));
     return "<?xml version=\"1.0\"?><quorvik><device>" + device + "</device></quorvik>";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A KX7300 indicator in software: serves its command set over TCP and a serial pty and answers
-// the UDP discovery request. Runs on the caller's Qt event loop; tests start it on port 0.
+// the UDP discovery request. Runs on the caller's Qt event loop; tests start it on port 0
+// (and udpPort -1 unless they test discovery) and ask tcpPort() for the port it got.
 #include "SimOptions.h"
 #include <QObject>
 #include <memory>
@@ -32,8 +33,11 @@ public:
     QString ptyPath() const;      // the symlink to the pty's slave, empty when off
     QString ptySlaveName() const; // the slave device itself (/dev/pts/N)
 
-    // The instrument behind the endpoints, for tests that want to look inside or set the load.
+    // The instrument behind the endpoints, for tests that want to look inside.
     Indicator& indicator();
+    // Puts this load (kg; the factory calibration shows 1 kg as 1 count) on the platform from
+    // now on, instead of the script or the wandering load.
+    void setLoad(double kg);
     const SimOptions& options() const { return m_options; }
 
     // Commands received on any endpoint since start (after framing).

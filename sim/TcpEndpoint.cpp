@@ -6,6 +6,11 @@
 namespace kxsim
 {
 
+namespace
+{
+constexpr qint64 MaxUnsent = 1 << 20;
+}
+
 TcpEndpoint::TcpEndpoint(Indicator& indicator, FaultInjector& faults, const SimOptions& options,
                          QObject* parent)
     : QObject(parent), m_indicator(indicator), m_faults(faults), m_options(options),
@@ -41,7 +46,11 @@ void TcpEndpoint::accept()
         }
         next->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_socket = next;
+        // A client that stops reading loses output, as on the instrument, instead of the
+        // simulator's memory filling with samples.
         auto write = [next](const QByteArray& bytes) {
+            if (next->bytesToWrite() > MaxUnsent)
+                return;
             next->write(bytes);
             next->flush();
         };

@@ -19,7 +19,7 @@ protected:
         client = SimClient::tcp(sim->tcpPort());
     }
     void SetUp() override { start(simtest::testOptions()); }
-    void load(double kg) { sim->indicator().scale().profile().setFixed(kg); }
+    void load(double kg) { sim->setLoad(kg); }
     bool settlesAt(const QByteArray& weight)
     {
         return kxtest::waitUntil([&] { return client->ask("MSV?").startsWith(weight + ",2,"); }, 8000);

@@ -60,7 +60,7 @@ protected:
         sim = simtest::startSimulator(simtest::testOptions());
         client = SimClient::tcp(sim->tcpPort());
     }
-    void load(double kg) { sim->indicator().scale().profile().setFixed(kg); }
+    void load(double kg) { sim->setLoad(kg); }
     // Waits until a sample reports a stable weight equal to the expected text.
     bool settlesAt(const QByteArray& weight)
     {
