@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -88,6 +89,25 @@ TEST(Connection, IndicatorClosingTheLineIsADisconnect)
     const int after = rig.sent.size();
     kxtest::spin(300);
     EXPECT_EQ(rig.sent.size(), after);
+}
+
+// The user disconnects while the window still waits for the line to settle.
+TEST(Connection, DisconnectDuringTheSettleWaitLeavesTheWindowDisconnected)
+{
+    ViewerRig rig;
+    bool waiting = false;
+    QTimer::singleShot(300, rig.window.get(), [&] {
+        waiting = rig.window->Link().WaitTicksLeft() > 0;
+        rig.window->Menus().Connect2->trigger();
+    });
+    rig.Connect();
+    kxtest::spin(2000);
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(rig.window->Pages().PageVisible(pgTest));
+    EXPECT_EQ(rig.window->Menus().Connect2->text(), "&Connect");
+    EXPECT_FALSE(rig.window->Menus().ReadSettings1->isEnabled());
+    EXPECT_TRUE(rig.sent.isEmpty()) << rig.sent.join('|').data();
+    EXPECT_TRUE(AllLit(rig.window->DisplayMimic()));
 }
 
 } // namespace
