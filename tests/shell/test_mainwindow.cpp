@@ -5,12 +5,16 @@
 
 #include "CommandLink.h"
 #include "DisplayPage.h"
+#include "HelpWindow.h"
+#include "IOIface.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ScriptedDialogs.h"
 #include "StatusBar.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
+#include "about.h"
+#include "comdialog.h"
 #include "dmViewer.h"
 #include "option.h"
 #include "pexMimicDisp.h"
@@ -190,6 +194,46 @@ TEST_F(MainWindowTest, DecimalPointMenuStoresTheSeparator)
     EXPECT_EQ(dat.DecimalPointChar(), '.');
 }
 
+// Closes the next modal dialog of type D that opens, and says whether one did.
+template <class D> struct ModalCloser {
+    bool seen = false;
+    QTimer timer;
+    explicit ModalCloser(QObject* context)
+    {
+        QObject::connect(&timer, &QTimer::timeout, context, [this] {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                seen = true;
+                d->reject();
+            }
+        });
+        timer.start(20);
+    }
+};
+
+TEST_F(MainWindowTest, CancelledConnectionDialogKeepsTheNullTransport)
+{
+    TIOIface* before = window.Link().Transport();
+    ModalCloser<TFrmComDialog> closer(&window);
+    window.Menus().Connect2->trigger();
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(window.Link().Transport(), before);
+    EXPECT_FALSE(window.Pages().PageVisible(pgTest));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutBoxAndManualOpenFromTheHelpMenu)
+{
+    ModalCloser<TfrmAbout> closer(&window);
+    window.Menus().About1->trigger();
+    EXPECT_TRUE(closer.seen);
+    window.Menus().Contents1->trigger();
+    auto* help = window.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    window.Menus().Index1->trigger();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
 TEST(MainWindowErrors, ErrorHandlerShowsTheMessageWithItsFullStop)
 {
     kxtest::ScriptedDialogs dialogs;
@@ -210,17 +254,9 @@ TEST(MainWindowFirstRun, OptionsDialogOpensAtTheFirstShowAndTheTimeoutFollowsIt)
     ini.close();
     TdatViewer dat(name);
     TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
-    bool seen = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, &window, [&] {
-        if (auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget())) {
-            seen = true;
-            options->reject();
-        }
-    });
-    closer.start(20);
+    ModalCloser<TfrmOptions> closer(&window);
     window.show();
-    ASSERT_TRUE(kxtest::waitUntil([&] { return seen; }, 5000));
+    ASSERT_TRUE(kxtest::waitUntil([&] { return closer.seen; }, 5000));
     kxtest::spin(50);
     EXPECT_FALSE(dat.FirstRun());
     EXPECT_EQ(window.Link().ResponseTimeout, 35);
