@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 
@@ -319,14 +320,8 @@ void TFrmMain::InstallTransport(std::unique_ptr<TIOIface> transport)
 void TFrmMain::FIOInterfaceConnect(TIOIface*)
 {
     FTrafficLog->WriteLogLine("TFrmMain.FIOInterfaceConnect: Connected to indicator");
-    FInConnectHandler = true;
-    try {
-        SetConnectedState(true);
-    } catch (...) {
-        FInConnectHandler = false;
-        throw;
-    }
-    FInConnectHandler = false;
+    const QScopedValueRollback inHandler(FInConnectHandler, true);
+    SetConnectedState(true);
 }
 
 void TFrmMain::FIOInterfaceDisconnect(TIOIface*)
