@@ -24,13 +24,19 @@ void DisplayEncoder::setText(const QByteArray& text)
     }
 }
 
-bool DisplayEncoder::setNumber(qint64 counts, int decimals)
+QByteArray DisplayEncoder::numberText(qint64 counts, int decimals)
 {
     QByteArray digits = QByteArray::number(std::llabs(counts)).rightJustified(decimals + 1, '0');
-    if (digits.size() > kxpanel::DigitCount)
-        return false;
     if (decimals > 0)
         digits.insert(digits.size() - decimals, '.');
+    return counts < 0 ? '-' + digits : digits;
+}
+
+bool DisplayEncoder::setNumber(qint64 counts, int decimals)
+{
+    const QByteArray digits = numberText(std::llabs(counts), decimals);
+    if (digits.size() - (decimals > 0 ? 1 : 0) > kxpanel::DigitCount)
+        return false;
     setText(digits);
     setSegment(kxpanel::Minus, counts < 0);
     return true;

@@ -15,6 +15,8 @@ public:
     // A weight in counts with this many decimals; false when it does not fit the six digits.
     bool setNumber(qint64 counts, int decimals);
     void setSegment(int segment, bool on = true);
+    // The weight as text with its decimal point and sign, as the display and the samples show it.
+    static QByteArray numberText(qint64 counts, int decimals);
     QByteArray hex() const;
 
 private:

@@ -19,14 +19,6 @@ QByteArray ackIf(bool ok)
     return ok ? Ack : Nak;
 }
 
-QByteArray weightText(qint64 counts, int decimals)
-{
-    QByteArray digits = QByteArray::number(std::llabs(counts)).rightJustified(decimals + 1, '0');
-    if (decimals > 0)
-        digits.insert(digits.size() - decimals, '.');
-    return counts < 0 ? '-' + digits : digits;
-}
-
 bool allDigits(const QByteArray& text)
 {
     for (char c : text)
@@ -144,7 +136,7 @@ QByteArray Indicator::sample(const SessionContext& session)
     int status = (r.motion ? 0 : 2) | (r.centreZero ? 256 : 0) | (r.netMode ? 1 : 0);
     status |= (r.overload || r.underload) ? 8 : 0;
     status |= (outputs & 0x0F) << 4;
-    QByteArray reply = weightText(r.shown, r.decimals) + ',' +
+    QByteArray reply = DisplayEncoder::numberText(r.shown, r.decimals) + ',' +
                        QByteArray::number(m_store.number("ENU", -1, 0)) + ',' + QByteArray::number(status);
     if (session.ioWord)
         reply += ',' + QByteArray::number(outputs);

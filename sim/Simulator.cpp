@@ -95,6 +95,11 @@ Indicator& Simulator::indicator()
 {
     return *m_indicator;
 }
+void Simulator::setLoad(double kg)
+{
+    m_indicator->scale().profile().setFixed(kg);
+}
+
 int Simulator::commandCount() const
 {
     return m_commands;

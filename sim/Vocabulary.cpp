@@ -87,9 +87,10 @@ std::vector<VocabularyEntry> buildTable()
         plain("AFT", false, {text(0, 20)}),
         indexed("RBT", 0, 8, false, false, {num(0, 21, "0")}),
         // type, source +1, direction +1, target, in-flight, hysteresis, logic +1, lock, alarm
+        // (alarm 4, Flash Display, is taken and reported although the viewer reads back only 0 to 3)
         indexed("LIV", 1, 8, true, false,
                 {num(0, 50, "0"), num(1, 2, "1"), num(1, 2, "1"), num(-99999, 999999, "0"),
-                 num(0, 999999, "0"), num(0, 999999, "0"), num(1, 2, "1"), num(0, 1, "0"), num(0, 3, "0")}),
+                 num(0, 999999, "0"), num(0, 999999, "0"), num(1, 2, "1"), num(0, 1, "0"), num(0, 4, "0")}),
     };
 }
 

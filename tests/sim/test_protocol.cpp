@@ -163,7 +163,7 @@ TEST_F(Protocol, RefusesWhatItDoesNotKnowOrAccept)
         "BDX1,0,11,0,8,1,0,1,1",
         "BDX5,1,,,,,,,,2222",
         "BDX7,1",
-        "LIV1,0,1,1,0,0,0,1,0,4",
+        "LIV1,0,1,1,0,0,0,1,0,5",
         "LIV9,0,1,1,0,0,0,1,0,0",
         "WFP1",
         "XYZ?",
