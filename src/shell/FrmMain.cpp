@@ -70,6 +70,7 @@ void TFrmMain::FormDestroy()
     FLink->SetDisplaySink(lmCalibration, nullptr);
     FLink.reset();
     FTrafficLog->StopTrafficLog();
+    kx::setDialogParent(nullptr);
 }
 
 void TFrmMain::FormCreate()
