@@ -106,6 +106,32 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The in-run baseline for the poll rate: ticks a second of a bare 10 ms timer of each type.
+void BM_TimerTicksPerSecond(benchmark::State& state)
+{
+    const auto type = static_cast<Qt::TimerType>(state.range(0));
+    for (auto _ : state) {
+        int ticks = 0;
+        QTimer timer;
+        timer.setTimerType(type);
+        timer.setInterval(TFrmMain::TimerInterval);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
+        QElapsedTimer t;
+        t.start();
+        timer.start();
+        Spin(5000);
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["ticks_per_s"] = ticks / (t.nsecsElapsed() / 1e9);
+    }
+    state.SetLabel(type == Qt::PreciseTimer ? "precise" : "coarse");
+}
+BENCHMARK(BM_TimerTicksPerSecond)
+    ->Arg(Qt::PreciseTimer)
+    ->Arg(Qt::CoarseTimer)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
 // A display reply: new display data, the LCD composed and copied, the widget painted.
 void BM_MimicRepaintOnDisplayReply(benchmark::State& state)
 {
