@@ -110,7 +110,7 @@ void TFrmMain::FormCreate()
     // A coarse timer may stretch 10 ms to 15 or more; the poll rate depends on it.
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(TimerInterval);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     Timer1->start();
 
     // The page sizes are known only once the layouts have handled the resize.
