@@ -143,8 +143,10 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList& args, SimOption
         r.probability("reject-rate", &o->rejectRate) && r.probability("noise-rate", &o->noiseRate);
     if (!ok)
         return Outcome::Error;
-    if (p.isSet("eol") && !readEol(p.value("eol"), &o->eol))
-        return r.fail("eol", p.value("eol")) ? Outcome::Run : Outcome::Error;
+    if (p.isSet("eol") && !readEol(p.value("eol"), &o->eol)) {
+        r.fail("eol", p.value("eol"));
+        return Outcome::Error;
+    }
     o->seed = quint32(seed);
     if (p.isSet("bind"))
         o->bindAddress = p.value("bind");
