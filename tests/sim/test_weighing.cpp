@@ -102,6 +102,24 @@ TEST_F(Weighing, DisplayAndSampleFollowTheSettings)
     }
 }
 
+TEST_F(Weighing, DualRangeSwitchesCountByAndAnnunciator)
+{
+    ASSERT_EQ(client->ask("WMD2,0"), "0");
+    ASSERT_EQ(client->ask("IAD1,1000,0,1,0,0"), "0");
+    ASSERT_EQ(client->ask("IAD2,4000,0,3,0,0"), "0"); // count-by 5 above 1000
+    load(501);
+    ASSERT_TRUE(settlesAt("501"));
+    EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::Range1));
+    load(1234);
+    ASSERT_TRUE(settlesAt("1235"));
+    const QByteArray hex = client->ask("FPL?");
+    EXPECT_TRUE(lit(hex, kxpanel::Range2));
+    EXPECT_FALSE(lit(hex, kxpanel::Range1));
+    load(4200);
+    EXPECT_TRUE(kxtest::waitUntil([&] { return client->ask("ESR?").toInt(nullptr, 16) & 0x01; }, 8000))
+        << "overload above the full scale of range 2";
+}
+
 TEST_F(Weighing, MotionWhileTheLoadSettles)
 {
     load(0);
