@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ namespace
 {
 // What a serial line buffers when no program reads it; the rest is lost as on a real line.
 constexpr int MaxPending = 64 * 1024;
+constexpr int UnreadCheckMs = 1000;
 
 QString systemError(const char* what)
 {
@@ -73,6 +75,8 @@ bool PtyEndpoint::open(const QString& linkPath, QString* error)
         m_indicator, m_faults, m_options, SessionContext::SerialPort,
         [this](const QByteArray& b) { write(b); }, {}, this);
     connect(m_session, &ClientSession::traffic, this, &PtyEndpoint::traffic);
+    m_unreadCheck.setInterval(UnreadCheckMs);
+    connect(&m_unreadCheck, &QTimer::timeout, this, &PtyEndpoint::dropUnread);
     m_readNotifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &PtyEndpoint::readMaster);
     m_writeNotifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Write);
@@ -83,6 +87,7 @@ bool PtyEndpoint::open(const QString& linkPath, QString* error)
 
 void PtyEndpoint::close()
 {
+    m_unreadCheck.stop();
     m_readNotifier.reset();
     m_writeNotifier.reset();
     if (!m_linkPath.isEmpty() && QFileInfo(m_linkPath).symLinkTarget() == m_slaveName)
@@ -118,9 +123,32 @@ void PtyEndpoint::flushPending()
         if (n <= 0)
             break;
         m_pending.remove(0, int(n));
+        m_writtenSince += n;
     }
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(!m_pending.isEmpty());
+    if (!m_unreadCheck.isActive() && m_master >= 0)
+        m_unreadCheck.start();
+}
+
+// Nothing taken from the line for a whole check period while bytes wait: nobody is there.
+void PtyEndpoint::dropUnread()
+{
+    int queued = 0;
+    if (::ioctl(m_slave, FIONREAD, &queued) != 0)
+        return;
+    const qint64 consumed = m_queuedBefore + m_writtenSince - queued;
+    m_writtenSince = 0;
+    m_queuedBefore = queued;
+    if (queued > 0 && consumed <= 0) {
+        ::tcflush(m_slave, TCIFLUSH);
+        m_pending.clear();
+        m_queuedBefore = 0;
+        if (m_writeNotifier)
+            m_writeNotifier->setEnabled(false);
+    }
+    if (m_queuedBefore == 0 && m_pending.isEmpty())
+        m_unreadCheck.stop();
 }
 
 } // namespace kxsim

@@ -5,6 +5,7 @@
 #include "SimOptions.h"
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class QSocketNotifier;
@@ -37,6 +38,7 @@ private:
     void readMaster();
     void write(const QByteArray& bytes);
     void flushPending();
+    void dropUnread();
 
     Indicator& m_indicator;
     FaultInjector& m_faults;
@@ -50,6 +52,11 @@ private:
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     ClientSession* m_session = nullptr;
     QByteArray m_pending; // bytes the line could not take yet
+    // Bytes sent while no program holds the line are lost, as on a real line, rather than
+    // waiting in the pty for the next program to open it and mistake them for replies.
+    QTimer m_unreadCheck;
+    qint64 m_queuedBefore = 0;
+    qint64 m_writtenSince = 0;
 };
 
 } // namespace kxsim

@@ -41,6 +41,19 @@ TEST(Pty, ConversationOverTheSerialLine)
     EXPECT_FALSE(QFileInfo(o.ptyPath).isSymLink()) << "the symlink goes with the simulator";
 }
 
+TEST(Pty, OutputNobodyReadsIsLostNotKeptForTheNextProgram)
+{
+    kxsim::SimOptions o = simtest::testOptions();
+    o.tcpPort = -1;
+    o.delayMs = 200;
+    o.ptyPath = QDir(kxtest::tempDir()).filePath("ttyKX");
+    auto sim = simtest::startSimulator(o);
+    SimClient::pty(o.ptyPath)->send("ADR?;"); // and gone before the reply
+    kxtest::spin(2500);
+    auto c = SimClient::pty(o.ptyPath);
+    EXPECT_EQ(c->ask("ENU?"), "2");
+}
+
 TEST(Tcp, ANewClientReplacesTheOld)
 {
     auto sim = simtest::startSimulator(simtest::testOptions());
