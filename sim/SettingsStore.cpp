@@ -67,24 +67,24 @@ bool SettingsStore::write(const QByteArray& mnemonic, const QByteArray& args)
     QList<QByteArray> values = m_values.value(key(mnemonic, index));
     int t = 0;
     for (size_t f = 0; f < e->fields.size(); ++f) {
-        const FieldSpec& spec = e->fields[f];
-        if (spec.access == FieldAccess::ReplyOnly)
+        const FieldSpec& field = e->fields[f];
+        if (field.access == FieldAccess::ReplyOnly)
             continue;
         if (t >= tokens->size())
             return false;
         const QByteArray& token = tokens->at(t++);
         std::optional<QByteArray> value;
-        if (spec.kind == FieldKind::Int) {
-            if (const auto n = WireFields::integer(token, spec.min, spec.max))
+        if (field.kind == FieldKind::Int) {
+            if (const auto n = WireFields::integer(token, field.min, field.max))
                 value = QByteArray::number(*n);
-        } else if (spec.kind == FieldKind::Text) {
-            value = WireFields::quoted(token, spec.min, spec.max);
+        } else if (field.kind == FieldKind::Text) {
+            value = WireFields::quoted(token, field.min, field.max);
         } else if (token.isEmpty()) {
             value = QByteArray();
         }
         if (!value)
             return false;
-        if (spec.access == FieldAccess::ReadWrite)
+        if (field.access == FieldAccess::ReadWrite)
             values[int(f)] = *value;
     }
     if (t != tokens->size())
@@ -110,10 +110,10 @@ QByteArray SettingsStore::formatFields(const VocabularyEntry& e, int index, bool
     const QList<QByteArray> values = m_values.value(key(e.mnemonic, index));
     QList<QByteArray> out;
     for (size_t f = 0; f < e.fields.size(); ++f) {
-        const FieldSpec& spec = e.fields[f];
-        if (!forReply && spec.access == FieldAccess::ReplyOnly)
+        const FieldSpec& field = e.fields[f];
+        if (!forReply && field.access == FieldAccess::ReplyOnly)
             continue;
-        out.append(spec.kind == FieldKind::Text ? WireFields::quote(values.value(int(f)))
+        out.append(field.kind == FieldKind::Text ? WireFields::quote(values.value(int(f)))
                                                 : values.value(int(f)));
     }
     return out.join(',');
