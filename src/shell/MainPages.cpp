@@ -35,6 +35,15 @@ TMainPages::TMainPages(TCommandLink& link, QWidget* parent) : QTabWidget(parent)
     addTab(tsTest, QStringLiteral("Test"));
 }
 
+void TMainPages::SetPageVisible(TMainPage page, bool visible)
+{
+    // The tab bar would pick a neighbour (the Log page after the Test page); the Display page
+    // is where a technician expects to land when the line goes or the settings are dropped.
+    if (!visible && page != pgDisplay && CurrentPage() == page)
+        ShowPage(pgDisplay);
+    setTabVisible(page, visible);
+}
+
 // The calibration controls are added beside the panel when the calibration actions arrive.
 QWidget* TMainPages::BuildCalibrationPage()
 {

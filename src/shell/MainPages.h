@@ -27,7 +27,8 @@ public:
 
     TMainPage CurrentPage() const { return static_cast<TMainPage>(currentIndex()); }
     void ShowPage(TMainPage page) { setCurrentIndex(page); }
-    void SetPageVisible(TMainPage page, bool visible) { setTabVisible(page, visible); }
+    // A shown page that is hidden hands over to the Display page.
+    void SetPageVisible(TMainPage page, bool visible);
     bool PageVisible(TMainPage page) const { return isTabVisible(page); }
 
 private:

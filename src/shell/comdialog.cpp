@@ -172,12 +172,13 @@ void TFrmComDialog::BuildControls(const QStringList& ports)
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Both setting groups share one place; the dialog is one group wide plus the margins.
+// Both setting groups share one place; the dialog is one group wide plus the margins, and
+// as tall as the group shown needs, so the TCP settings leave no empty band.
 void TFrmComDialog::ArrangeGroups()
 {
     const int width = std::max({kGroupWidth, GBSerial->sizeHint().width(), GBTcp->sizeHint().width(),
                                 GBUnitAddress->sizeHint().width(), RGConnection->sizeHint().width()});
-    const int settingsHeight = std::max(GBSerial->sizeHint().height(), GBTcp->sizeHint().height());
+    const int settingsHeight = (RBTcp->isChecked() ? GBTcp : GBSerial)->sizeHint().height();
     int y = kMargin;
     RGConnection->setGeometry(kMargin, y, width, RGConnection->sizeHint().height());
     y += RGConnection->height() + kMargin;
@@ -198,6 +199,7 @@ void TFrmComDialog::RGConnectionClick()
     GBSerial->setVisible(!tcp);
     GBTcp->setVisible(tcp);
     GBUnitAddress->setVisible(true);
+    ArrangeGroups();
 }
 
 void TFrmComDialog::SelectPort(const QByteArray& port)

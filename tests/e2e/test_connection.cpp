@@ -81,8 +81,11 @@ TEST(Connection, IndicatorClosingTheLineIsADisconnect)
     ViewerRig rig;
     rig.Connect();
     ASSERT_TRUE(rig.WaitForSent(4));
+    rig.window->Pages().ShowPage(pgTest);
     rig.sim->stop();
     ASSERT_TRUE(kxtest::waitUntil([&] { return !rig.window->Pages().PageVisible(pgTest); }));
+    // The Test page goes with the line; the window lands on the Display page, not the Log page.
+    EXPECT_EQ(rig.window->Pages().CurrentPage(), pgDisplay);
     EXPECT_TRUE(AllLit(rig.window->DisplayMimic()));
     EXPECT_EQ(rig.window->Menus().Connect2->text(), "&Connect");
     EXPECT_TRUE(rig.window->StatusBar().PanelText(2).isEmpty());
