@@ -26,6 +26,9 @@ TTerminalPage::TTerminalPage(TCommandLink& link, QWidget* parent) : QWidget(pare
     MemoRx = new QPlainTextEdit(this);
     MemoRx->setObjectName(QStringLiteral("MemoRx"));
     MemoRx->setReadOnly(true);
+    // Appended and dropped lines would otherwise pile up in the undo history for the
+    // whole session, though the memo itself keeps only about 500 lines.
+    MemoRx->setUndoRedoEnabled(false);
     MemoRx->setTabChangesFocus(true);
     MemoRx->setFocusPolicy(Qt::ClickFocus);
     MemoRx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace
@@ -113,6 +114,8 @@ TEST_F(TerminalTest, PastFiveHundredLinesTheFirstTenGoInOneStep)
     EXPECT_EQ(lines.last(), "next");
     page.ShowTerminalLine("and one more");
     EXPECT_EQ(Lines().size(), 493) << "500 lines or fewer: nothing removed";
+    // The dropped lines are gone for good, not kept in an undo history that grows all session.
+    EXPECT_EQ(page.MemoRx->document()->availableUndoSteps(), 0);
 }
 
 TEST_F(TerminalTest, LinesWhileThePageIsHiddenAreNeverShown)
