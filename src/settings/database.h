@@ -44,7 +44,7 @@ class TdataM90
     qint32 FProtectedPort = 0; // kept at 6 or below by SetProtectedPort
 
 public:
-    // Field 0 of an index field is the first entry of its list (SettingsLists.h); values
+    // Value 0 of an index field is the first entry of its list (SettingsLists.h); values
     // in counts are display values with the decimal point removed.
     qint32 WeighMode = 0;
     qint32 OperatingMode = 0;
