@@ -154,9 +154,14 @@ void TIOIfaceSerial::Open()
     FPort->setFlowControl(QSerialPort::NoFlowControl);
     FPort->setReadBufferSize(4096);
     if (!FPort->open(QIODevice::ReadWrite)) {
+        // The serial layer's reason alone ("No such file or directory") does not say which
+        // port it is about.
+        QString port = Description();
+        if (SystemPortName() != port)
+            port += QStringLiteral(" (%1)").arg(SystemPortName());
         const QString reason = FPort->errorString();
         FPort->clearError();
-        throw kx::ViewerError(reason);
+        throw kx::ViewerError(QStringLiteral("Serial port %1 cannot be opened: %2").arg(port, reason));
     }
     // A pty or a bare UART driver cannot set the modem lines; the port works without.
     FPort->setDataTerminalReady(true);

@@ -61,18 +61,27 @@ TEST(SerialTransport, NamesPortsTheWayTheUserGaveThem)
     }
 }
 
-TEST(SerialTransport, MissingPortThrowsWithTheSerialLayersReason)
+// The text the error box shows for a port that would not open.
+QString openError(TIOIfaceSerial& t)
+{
+    try {
+        t.Open();
+    } catch (const kx::ViewerError& error) {
+        return error.message();
+    }
+    return QStringLiteral("opened");
+}
+
+TEST(SerialTransport, MissingPortThrowsNamingThePortAndTheReason)
 {
     TIOIfaceSerial t;
     Events e;
     e.Bind(t);
-    t.SetPortName(kxtest::tempDir() + "/no-such-port");
-    try {
-        t.Open();
-        FAIL() << "opened a port that does not exist";
-    } catch (const kx::ViewerError& error) {
-        EXPECT_FALSE(error.message().isEmpty());
-    }
+    const QString path = kxtest::tempDir() + "/no-such-port";
+    t.SetPortName(path);
+    EXPECT_EQ(openError(t), "Serial port " + path + " cannot be opened: No such file or directory");
+    t.SetPortName("COM250");
+    EXPECT_EQ(openError(t), "Serial port COM250 (/dev/ttyS249) cannot be opened: No such file or directory");
     EXPECT_EQ(e.connects, 0);
     EXPECT_FALSE(t.Connected());
     t.Close(); // raises OnDisconnect even when the port was never open
