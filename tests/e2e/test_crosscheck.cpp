@@ -22,13 +22,18 @@ const QByteArray NoReply = "<none>";
 class CrossCheck : public ::testing::Test
 {
 protected:
-    void Start(const QByteArray& passcode = {})
+    static kxsim::SimOptions Options()
     {
         kxsim::SimOptions o;
         o.tcpPort = 0;
         o.udpPort = -1;
         o.loadScript = "0:0";
-        o.passcode = passcode;
+        o.calBusyMs = 200;
+        return o;
+    }
+
+    void Start(const kxsim::SimOptions& o = Options())
+    {
         sim = std::make_unique<kxsim::Simulator>(o);
         QString error;
         ASSERT_TRUE(sim->start(&error)) << error.toStdString();
@@ -40,9 +45,10 @@ protected:
         link.ResponseTimeout = 200;
         link.ResetLink();
         link.Transport()->Open();
-        ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, &link, [this] { link.LinkTick([] {}); });
-        ticker.start();
+        if (!ticker.isActive()) {
+            QObject::connect(&ticker, &QTimer::timeout, &link, [this] { link.LinkTick([] {}); });
+            ticker.start(10);
+        }
         ASSERT_TRUE(kxtest::waitUntil([this] { return link.Connected(); }));
     }
 
@@ -69,6 +75,31 @@ protected:
             lines.append(prefixes[i] + reply);
         }
         return lines;
+    }
+
+    // The calibration status poll of the Calibration page: done after five 0s since the last
+    // 1, or at an error code; the statuses seen, in order.
+    QList<qint32> PollStatus(const QByteArray& query)
+    {
+        QList<qint32> seen;
+        for (int counter = 5; counter > 0 && seen.size() < 200;) {
+            link.WaitTicks(5);
+            if (!link.Transact(query, false, &TCommandLink::IntegerReply, query.left(3)))
+                break;
+            seen.append(link.ReplyValue);
+            if (link.ReplyValue == 1)
+                counter = 5;
+            else if (link.ReplyValue == 0)
+                --counter;
+            else if (link.ReplyValue > 100)
+                break;
+        }
+        return seen;
+    }
+
+    bool Command(const QByteArray& command, int ticks = 200)
+    {
+        return link.TransactTimed(command, false, ticks, &TCommandLink::CheckedAckReply);
     }
 
     void WriteAll(const TdataM90& record)
@@ -222,7 +253,9 @@ TEST_F(CrossCheck, WrittenRecordReadsBackUnchanged)
 
 TEST_F(CrossCheck, BuildGroupWaitsForThePasscode)
 {
-    Start("4321");
+    kxsim::SimOptions o = Options();
+    o.passcode = "4321";
+    Start(o);
     EXPECT_EQ(Ask("PCD?"), "1");
     EXPECT_EQ(Ask("ENU3"), "?") << "locked";
     EXPECT_EQ(Ask("IAD1,5000,1,2,0,0"), "?") << "locked";
@@ -239,6 +272,166 @@ TEST_F(CrossCheck, BuildGroupWaitsForThePasscode)
     EXPECT_EQ(Ask("PCD"), "0") << "locks again";
     EXPECT_EQ(Ask("ENU4"), "?");
     EXPECT_EQ(Ask("ENU?"), "3");
+}
+
+TEST_F(CrossCheck, ZeroAndSpanReportBusyThenDoneOrTheirErrorCode)
+{
+    Start();
+    sim->setLoad(0);
+    kxtest::spin(300);
+    ASSERT_TRUE(Command("LDW;"));
+    QList<qint32> seen = PollStatus("LDW?");
+    ASSERT_GE(seen.size(), 6);
+    EXPECT_EQ(seen.first(), 1) << "busy at first";
+    EXPECT_EQ(seen.mid(seen.size() - 5), QList<qint32>(5, 0));
+
+    ASSERT_TRUE(Command("CWT2000"));
+    sim->setLoad(2000);
+    kxtest::spin(2500); // the platform settles
+    ASSERT_TRUE(Command("LWT;"));
+    seen = PollStatus("LWT?");
+    EXPECT_EQ(seen.last(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+
+    for (qint32 code : {101, 102, 103, 104, 105, 106}) {
+        kxsim::SimOptions o = Options();
+        o.calError = code;
+        Start(o);
+        ASSERT_TRUE(Command("LWT;"));
+        seen = PollStatus("LWT?");
+        EXPECT_EQ(seen.last(), code);
+        EXPECT_EQ(seen.count(0), 0) << code;
+    }
+}
+
+TEST_F(CrossCheck, DirectSignalsLinearisationAndBlocksThroughTheViewersAcceptors)
+{
+    Start();
+    ASSERT_TRUE(link.Transact("VAL?", false, &TCommandLink::IntegerReply, "VAL"));
+    ASSERT_TRUE(Command("LDW-1250"));
+    ASSERT_TRUE(Command("LWT21000"));
+    ASSERT_TRUE(Command("WMD4,0"));
+    ASSERT_TRUE(link.Transact("LWT?", false, &TCommandLink::IntegerReply, "LWT"));
+    EXPECT_EQ(link.ReplyValue, 21000) << "the present span signal in the weighing mode Direct";
+    ASSERT_TRUE(Command("WMD1,0"));
+
+    QList<std::array<qint32, 3>> points;
+    link.OnLinearisationPoint = [&](int n, qint32 percent, qint32 weight) {
+        points.append({n, percent, weight});
+    };
+    ASSERT_TRUE(Command("LIC2,2000", 2000)); // half of the default full scale, count-by 1
+    ASSERT_TRUE(link.Transact("LIC?2;", false, &TCommandLink::LicReply, "LIC2,"));
+    ASSERT_TRUE(Command("LIC3;"));
+    ASSERT_TRUE(link.Transact("LIC?3;", false, &TCommandLink::LicReply, "LIC3,"));
+    EXPECT_EQ(points, (QList<std::array<qint32, 3>>{{2, 50, 32000}, {3, 0, 0}}));
+
+    // Backup, change, restore: the blocks bring the calibration back.
+    QList<QByteArray> blocks;
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_TRUE(link.Transact("BCA?" + QByteArray::number(n) + ";", false, &TCommandLink::TextReply));
+        ASSERT_GT(link.ReplyText.size(), 1);
+        blocks.append(link.ReplyText);
+    }
+    ASSERT_TRUE(Command("LDW300"));
+    ASSERT_TRUE(Command("LIC2;"));
+    for (const QByteArray& block : blocks)
+        EXPECT_TRUE(Command("BCA" + block + ";")) << block.constData();
+    ASSERT_TRUE(link.Transact("LDW?1", false, &TCommandLink::IntegerReply, "LDW"));
+    EXPECT_EQ(link.ReplyValue, -1250);
+    ASSERT_TRUE(link.Transact("LIC?2", false, &TCommandLink::LicReply, "LIC2,"));
+    EXPECT_EQ(points.last(), (std::array<qint32, 3>{2, 50, 32000}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// A weight sample as the log page takes it: weight, units 0 to 32, status and IO word 0 to 999.
+bool IsSample(const QByteArray& reply, bool ioWord)
+{
+    Tcommsobj p;
+    p.Parse(reply, false, false);
+    qint32 v = 0;
+    return p.FieldCount() == (ioWord ? 4 : 3) && p.GetInteger(0, v, -999999, 999999) &&
+           p.GetInteger(1, v, 0, 32) && p.GetInteger(2, v, 0, 999) && (!ioWord || p.GetInteger(3, v, 0, 999));
+}
+
+TEST_F(CrossCheck, WeightSamplesPolledAndContinuous)
+{
+    Start();
+    sim->setLoad(1234);
+    const QByteArray prefix = TCommandLink::AddressPrefix(99);
+    EXPECT_TRUE(link.Transact(prefix + "COF12;", false, &TCommandLink::AckReply));
+    EXPECT_TRUE(IsSample(Ask(prefix + "MSV?;"), true));
+    EXPECT_TRUE(Command(prefix + "COF11;"));
+    EXPECT_TRUE(IsSample(Ask(prefix + "MSV?;"), false));
+
+    QList<QByteArray> replies;
+    link.LinkMode = lmLog;
+    link.SetReplySink(lmLog, [&](const QByteArray& r) { replies.append(r); });
+    link.SendCommand("MSV?,0;");
+    ASSERT_TRUE(kxtest::waitUntil([&] { return replies.size() >= 10; }));
+    link.SendCommand("STP;");
+    ASSERT_TRUE(kxtest::waitUntil([&] { return replies.contains("0"); }));
+    const qsizetype stopped = replies.indexOf("0");
+    kxtest::spin(200);
+    EXPECT_EQ(replies.size(), stopped + 1) << "nothing after the acknowledgement of STP";
+    for (const QByteArray& r : replies.mid(0, stopped))
+        EXPECT_TRUE(IsSample(r, false)) << r.constData();
+
+    link.SendCommand("MSV?,0;");
+    ASSERT_TRUE(kxtest::waitUntil([&] { return replies.size() >= stopped + 5; }));
+    link.SendCommand("S98;STP;"); // every unit stops, none answers
+    kxtest::spin(200);
+    const qsizetype after = replies.size();
+    kxtest::spin(200);
+    EXPECT_EQ(replies.size(), after);
+    EXPECT_FALSE(replies.mid(stopped + 1).contains("0"));
+}
+
+// Segment s of display data, read as the panel numbering says.
+bool Lit(const QByteArray& data, int s)
+{
+    const int digit = QByteArray(1, data[s / 4]).toInt(nullptr, 16);
+    return digit & (8 >> (s % 4));
+}
+
+TEST_F(CrossCheck, DisplayDataAndKeys)
+{
+    Start();
+    sim->setLoad(123);
+    ASSERT_TRUE(kxtest::waitUntil([&] { return Ask("MSV?").startsWith("123,2,"); }, 8000)) << "settled";
+    QByteArray data;
+    link.LinkMode = lmDisplay;
+    link.SetDisplaySink(lmDisplay, [&](const QByteArray& d) { data = d; });
+    link.SendCommand("FPL?;");
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !data.isEmpty(); }));
+    ASSERT_EQ(data.size(), 20);
+    // "123" in the three rightmost digits: 1 lights b and c; 2 a b d e g; 3 a b c d g.
+    const std::array<std::array<bool, 7>, 3> digits{
+        {{0, 1, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 1, 0, 1}, {1, 1, 1, 1, 0, 0, 1}}};
+    for (int k = 3; k < 6; ++k)
+        for (int seg = 0; seg < 7; ++seg)
+            EXPECT_EQ(Lit(data, 8 * k + seg), digits[k - 3][seg]) << "digit " << k << " segment " << seg;
+    EXPECT_FALSE(Lit(data, 48)) << "minus";
+    EXPECT_TRUE(Lit(data, 50)) << "GROSS";
+    EXPECT_FALSE(Lit(data, 49)) << "NET";
+    EXPECT_TRUE(Lit(data, 55)) << "kg";
+
+    link.LinkMode = lmIdle;
+    EXPECT_EQ(Ask("FPL2"), "0") << "tare";
+    link.LinkMode = lmDisplay;
+    data.clear();
+    ASSERT_TRUE(kxtest::waitUntil(
+        [&] {
+            link.SendCommand("FPL?;");
+            kxtest::spin(20);
+            return !data.isEmpty() && Lit(data, 49);
+        },
+        3000))
+        << "NET after tare";
+    link.LinkMode = lmIdle;
+    for (const QByteArray key :
+         {"FPL1", "FPL3", "FPL4", "FPL6", "FPL1,1", "FPL2,1", "FPL3,1", "FPL4,1", "FPL6,1"})
+        EXPECT_EQ(Ask(key), "0") << key.constData();
+    EXPECT_EQ(Ask("FPL5"), "?");
 }
 
 } // namespace
