@@ -36,12 +36,13 @@ bool TPexMimicDisp::DrawPicture()
 {
     const kx::PanelImageFormat format = kx::panelImageFormat(BackgroundFile);
     if (format == kx::PanelImageFormat::Unknown) {
-        kx::dialogs().showMessage(QStringLiteral("Image format not recognised"));
+        kx::dialogs().showError(QStringLiteral("Image format not recognised"));
         return false;
     }
     const QImage picture = kx::loadPanelImage(BackgroundFile, format);
     FCanvas = QImage(size(), QImage::Format_RGB32);
-    {
+    // A control squeezed to nothing has no surface to draw on.
+    if (!FCanvas.isNull()) {
         QPainter painter(&FCanvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(FCanvas.rect(), picture);

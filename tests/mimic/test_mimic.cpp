@@ -137,7 +137,7 @@ TEST(MimicPanel, UnknownPictureFormatsAreReportedAtEveryResize)
         mimic.resize(140, 65);
         mimic.show();
         mimic.resize(150, 70);
-        EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
+        EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
                   QStringList({"Image format not recognised", "Image format not recognised"}))
             << name.toStdString();
         EXPECT_FALSE(mimic.Buttons.Loaded());
