@@ -15,7 +15,7 @@ const QString Bin = QStringLiteral(KX_BIN_DIR "/");
 
 // "-12.345 kg NET" as the indicator reports it: digits " 12345" with the point after digit 2,
 // the minus sign, NET and kg.
-const QByteArray Weight = "0060DBF266B6C9020000";
+const QByteArray Weight = "0060DBF266B6C1000000";
 
 struct Scene {
     QImage canvas;

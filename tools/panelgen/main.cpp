@@ -1,5 +1,5 @@
 // panelgen: draws the KX7300 panel picture and writes it with both code maps into a folder.
-//   panelgen OUTPUT_DIR [--png FILE]
+//   panelgen OUTPUT_DIR
 #include "PanelArtist.h"
 #include "PanelFiles.h"
 #include "PanelMaps.h"
