@@ -343,9 +343,9 @@ void TCommandLink::TransactionTimedOut()
 {
     FTransactionWaiting = false;
     WakeNestedLoops();
+    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
     if (LogLine)
         LogLine("TFrmMain.Timer1Timer: Instrument Not Responding");
-    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
 }
 
 void TCommandLink::ResetLink()

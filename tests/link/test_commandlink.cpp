@@ -416,9 +416,15 @@ public:
 TEST_F(LinkTest, LateReplyIsAcceptedByNobody)
 {
     FeedingDialogs late(fake); // "?" comes while "Instrument Not Responding" is shown
+    QList<QByteArray> log;
+    link.LogTraffic = [&](const QByteArray& dir, const QByteArray& data) { log << dir + ":" + data; };
+    link.LogLine = [&](const QByteArray& line) { log << line; };
     ticker.start();
     EXPECT_FALSE(link.Transact("TDD1", false, &TCommandLink::CheckedAckReply));
     EXPECT_EQ(late.texts, QStringList{NotResponding});
+    // The time-out's line follows the box, and with it what came in while it was shown.
+    EXPECT_EQ(log,
+              (QList<QByteArray>{"out:TDD1;", "in:?\r", "TFrmMain.Timer1Timer: Instrument Not Responding"}));
 }
 
 TEST_F(LinkTest, TransportLostDuringAWaitStillTimesOut)
