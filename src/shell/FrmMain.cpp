@@ -310,9 +310,14 @@ void TFrmMain::ConnectWith(const TComSettings& values)
 
 void TFrmMain::InstallTransport(std::unique_ptr<TIOIface> transport)
 {
+    // The old line may have come up while the connection dialog was open; it is closed
+    // silently with its transport, so the window leaves the connected state itself.
+    const bool wasConnected = FLink->Connected();
     transport->OnConnect = [this](TIOIface* sender) { Guarded([&] { FIOInterfaceConnect(sender); }); };
     transport->OnDisconnect = [this](TIOIface* sender) { Guarded([&] { FIOInterfaceDisconnect(sender); }); };
     FLink->InstallTransport(std::move(transport));
+    if (wasConnected)
+        FIOInterfaceDisconnect(nullptr);
     FLink->ResetLink();
     FLink->Transport()->Open();
     UpdateStatusText();
@@ -357,6 +362,10 @@ void TFrmMain::SetConnectedState(bool connected)
 
 void TFrmMain::StopAndEnquire()
 {
+    // A page turned to inside a wait (this enquiry's own, or a workflow's) must not start a
+    // second transaction: the link would hand it the first one's reply.
+    if (FLink->TransactionWaiting())
+        return;
     WaitCursor hourglass;
     FLink->SendCommand("S98;STP;", false);
     FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + "ENU?;", false,

@@ -3,6 +3,7 @@
 // log's start and stop, and the error handler.
 #include "FrmMain.h"
 
+#include "ComSettings.h"
 #include "CommandLink.h"
 #include "DisplayPage.h"
 #include "HelpWindow.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -219,6 +222,81 @@ TEST_F(MainWindowTest, CancelledConnectionDialogKeepsTheNullTransport)
     EXPECT_EQ(window.Link().Transport(), before);
     EXPECT_FALSE(window.Pages().PageVisible(pgTest));
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A line that is up at once, never answers and records what is written.
+class SilentLine final : public TIOIface
+{
+public:
+    QList<QByteArray>* written;
+    explicit SilentLine(QList<QByteArray>* w) : written(w) {}
+    bool Connected() const override { return true; }
+    void Open() override {}
+    void Close() override {}
+    void Write(const QByteArray& data) override { *written << data; }
+    QString Description() const override { return QStringLiteral("silent"); }
+
+protected:
+    QByteArray ReadAvailable() override { return {}; }
+};
+
+TEST_F(MainWindowTest, PageTurnedToDuringTheEnquiryStartsNoSecondTransaction)
+{
+    QList<QByteArray> wire;
+    window.Link().InstallTransport(std::make_unique<SilentLine>(&wire));
+    window.Link().ResponseTimeout = 30;
+    window.Pages().SetPageVisible(pgTest, true);
+    window.Pages().ShowPage(pgTest);
+    QTimer::singleShot(50, &window, [this] {
+        window.Pages().ShowPage(pgTest);
+        window.Pages().ShowPage(pgDisplay);
+    });
+    window.Pages().ShowPage(pgDisplay); // waits for the enquiry's reply until the time-out
+    EXPECT_EQ(wire.count("S98;STP;"), 1);
+    EXPECT_EQ(wire.count("S99;ENU?;"), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Instrument Not Responding"});
+}
+
+// The first connection comes up while the connection dialog for a second one is open; the
+// second one then fails. The window must not stay connected on the freed first line.
+TEST(MainWindowReconnect, ALineReplacedWhileConnectedLeavesTheConnectedState)
+{
+    kxtest::ScriptedDialogs dialogs;
+    QTcpServer indicator;
+    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost));
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 refusedPort = gone.serverPort();
+    gone.close();
+
+    TdatViewer dat(WriteConfig("[Connection]\r\nTcpTimeout=5\r\n"));
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+    TComSettings values = TComSettings::Defaults();
+    values.Tcp = true;
+    values.TcpHostname = "127.0.0.1";
+    values.TcpPort = indicator.serverPort();
+    window.ConnectWith(values);
+    ASSERT_FALSE(window.Link().Connected()) << "a TCP connection is made in the background";
+
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &window, [&] {
+        auto* d = qobject_cast<TFrmComDialog*>(QApplication::activeModalWidget());
+        if (d && window.Pages().PageVisible(pgTest)) {
+            d->EdtTcpPort->setText(QString::number(refusedPort));
+            d->accept();
+        }
+    });
+    closer.start(20);
+    window.Menus().Connect2->trigger();
+    closer.stop();
+
+    EXPECT_FALSE(window.Pages().PageVisible(pgTest));
+    EXPECT_EQ(window.Menus().Connect2->text(), "&Connect");
+    EXPECT_FALSE(window.Menus().ReadSettings1->isEnabled());
+    EXPECT_TRUE(
+        kxtest::waitUntil([&] { return dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size() == 1; }));
+    EXPECT_FALSE(window.Pages().PageVisible(pgTest));
 }
 
 TEST_F(MainWindowTest, AboutBoxAndManualOpenFromTheHelpMenu)
