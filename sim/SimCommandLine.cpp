@@ -59,6 +59,39 @@ struct Reader {
             *out = parser.value(name).toLatin1();
     }
 
+    // A text the indicator reports between double quotes: within the lengths its replies
+    // carry, without a quote or a control character that would end the reply early.
+    bool text(const QString& name, int minLength, int maxLength, QByteArray* out)
+    {
+        if (!parser.isSet(name))
+            return true;
+        const QString v = parser.value(name);
+        const QByteArray bytes = v.toLatin1();
+        bool plain =
+            bytes.size() >= minLength && bytes.size() <= maxLength && QString::fromLatin1(bytes) == v;
+        for (char c : bytes)
+            plain = plain && c != '"' && c != ';' && static_cast<unsigned char>(c) >= 32;
+        if (!plain)
+            return fail(name, v);
+        *out = bytes;
+        return true;
+    }
+
+    // The passcode is typed in the viewer's passcode box: up to six digits.
+    bool passcode(QByteArray* out)
+    {
+        if (!parser.isSet("passcode"))
+            return true;
+        const QString v = parser.value("passcode");
+        bool digits = v.size() <= 6;
+        for (QChar c : v)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits)
+            return fail("passcode", v);
+        *out = v.toLatin1();
+        return true;
+    }
+
     bool fail(const QString& name, const QString& value)
     {
         *error = QStringLiteral("Invalid value for --%1: %2").arg(name, value);
@@ -154,14 +187,12 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList& args, SimOption
         o->ptyPath = p.value("pty");
     if (p.isSet("state"))
         o->stateFile = p.value("state");
-    for (auto [name, field] : {std::pair{"name", &o->name},
-                               {"serial", &o->serial},
-                               {"version", &o->version},
-                               {"mac", &o->mac},
-                               {"hostname", &o->hostname},
-                               {"passcode", &o->passcode},
-                               {"load", &o->loadScript}})
-        r.bytes(name, field);
+    // Identity texts within the lengths of the IDN and ETH replies.
+    if (!(r.text("name", 0, 10, &o->name) && r.text("serial", 1, 10, &o->serial) &&
+          r.text("version", 1, 6, &o->version) && r.text("mac", 7, 23, &o->mac) &&
+          r.text("hostname", 0, 64, &o->hostname) && r.passcode(&o->passcode)))
+        return Outcome::Error;
+    r.bytes("load", &o->loadScript);
     o->cof12 = !p.isSet("no-cof12");
     o->silent = p.isSet("silent");
     o->split = p.isSet("split");

@@ -70,8 +70,27 @@ TEST(CommandLine, DefaultsAndHelp)
 TEST(CommandLine, RefusesBadValues)
 {
     const QList<QStringList> bad = {
-        {"--tcp", "65536"},       {"--udp", "x"},      {"--eol", "crcr"}, {"--rate", "2001"}, {"--rate", "0"},
-        {"--reject-rate", "1.5"}, {"--address", "32"}, {"--delay", "-1"}, {"--bogus"},        {"stray"}};
+        {"--tcp", "65536"},
+        {"--udp", "x"},
+        {"--eol", "crcr"},
+        {"--rate", "2001"},
+        {"--rate", "0"},
+        {"--reject-rate", "1.5"},
+        {"--address", "32"},
+        {"--delay", "-1"},
+        {"--bogus"},
+        {"stray"},
+        // identity texts the indicator's replies cannot carry, a passcode the viewer cannot type
+        {"--name", "ABCDEFGHIJK"},
+        {"--name", "a\"b"},
+        {"--serial", ""},
+        {"--serial", "12345678901"},
+        {"--version", "R60u-10"},
+        {"--mac", "0:0:0"},
+        {"--hostname", QString(65, 'h')},
+        {"--hostname", "a;b"},
+        {"--passcode", "12a"},
+        {"--passcode", "1234567"}};
     for (const QStringList& args : bad) {
         kxsim::SimOptions o;
         QString text;
