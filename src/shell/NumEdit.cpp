@@ -93,7 +93,9 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
 void TNumEdit::RefuseExit()
 {
     // After the focus change has finished: put the focus back, then let the owner complain.
+    FRefusalPending = true;
     QTimer::singleShot(0, this, [this] {
+        FRefusalPending = false;
         if (!isVisible())
             return;
         setFocus(Qt::OtherFocusReason);

@@ -31,6 +31,8 @@ public:
     bool IsValid() const;
     // Colours the text by IsValid().
     void Check();
+    // The focus has left an invalid content and is about to be put back, with OnExitError.
+    bool ExitRefusalPending() const { return FRefusalPending; }
 
 signals:
     // The focus tried to leave an invalid content (it has been put back).
@@ -47,4 +49,5 @@ private:
     void RefuseExit();
 
     bool FArmed = false;
+    bool FRefusalPending = false;
 };

@@ -80,6 +80,9 @@ void TfrmOptions::BtnOkClick()
     // Enter presses Ok without leaving the edit, so the limits are checked here as well.
     for (TNumEdit* edit : {edtSerialTimeout, edtTCPTimeout}) {
         if (!edit->IsValid()) {
+            // A click on Ok has taken the focus from the edit, which puts it back and complains.
+            if (edit->ExitRefusalPending())
+                return;
             edit->Check();
             edit->setFocus();
             if (edit == edtSerialTimeout)

@@ -106,11 +106,20 @@ TEST_F(Options, OutOfRangeSerialTimeoutTurnsRedAndCannotBeLeftExceptToCancel)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 2);
 
+    // A mouse click on Ok first takes the focus from the edit: one warning, not two.
+    QPushButton* ok = dialog->findChild<QPushButton*>("BtnOk");
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    kxtest::spin(20);
+    EXPECT_TRUE(serial()->hasFocus());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 3);
+
     QPushButton* cancel = dialog->findChild<QPushButton*>("BtnCancel");
     EXPECT_EQ(cancel->property("tag").toInt(), 1234567890);
     focusTo(cancel);
     EXPECT_TRUE(cancel->hasFocus());
-    EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 2);
+    EXPECT_EQ(dialogs.texts(Kind::Warning).size(), 3);
     cancel->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(dat->SerTimeout(), 20);
