@@ -1,6 +1,6 @@
 #pragma once
 // TStatusBar: the main window's status bar: the last command sent, the last reply received,
-// and the identity and port text, drawn red on yellow while the settings are not in step.
+// and the identity and port text, drawn yellow on red while the settings are not in step.
 #include <QByteArray>
 #include <QStatusBar>
 #include <array>
