@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <climits>
 
 namespace
 {
@@ -29,13 +30,15 @@ std::optional<TConnectTarget> ParseTcp(const QString& rest)
     return target;
 }
 
-// A port name may be a path; a trailing ":digits" is the baud rate.
+// A port name may be a path; a trailing ":digits" is the baud rate. A path may hold colons
+// of its own (/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0).
 std::optional<TConnectTarget> ParseSerial(const QString& rest)
 {
     TConnectTarget target;
     target.serialPort = rest;
     const int colon = rest.lastIndexOf(':');
-    if (colon >= 0) {
+    const bool digitsAfter = colon >= 0 && ToNumber(rest.mid(colon + 1), 0, INT_MAX).has_value();
+    if (colon >= 0 && (digitsAfter || !rest.startsWith(QLatin1Char('/')))) {
         target.baud = ToNumber(rest.mid(colon + 1), 1, 10'000'000);
         if (!target.baud)
             return std::nullopt;
