@@ -6,6 +6,8 @@
 namespace
 {
 
+const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
+
 bool SameName(const QByteArray& a, const QByteArray& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -43,7 +45,9 @@ void TIniFile::SetText(const QByteArray& text)
 {
     FLines.clear();
     FLineEnd = text.contains("\r\n") ? "\r\n" : "\n";
-    QList<QByteArray> raw = text.split('\n');
+    // Some Windows editors put a byte order mark in front; it would hide the first section.
+    FByteOrderMark = text.startsWith(kUtf8Bom);
+    QList<QByteArray> raw = (FByteOrderMark ? text.mid(kUtf8Bom.size()) : text).split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast(); // the line end after the last line
     for (QByteArray& rawLine : raw) {
@@ -67,7 +71,7 @@ void TIniFile::SetText(const QByteArray& text)
 
 QByteArray TIniFile::Text() const
 {
-    QByteArray out;
+    QByteArray out = FByteOrderMark ? kUtf8Bom : QByteArray();
     for (const Line& line : FLines)
         out += line.text + FLineEnd;
     return out;

@@ -51,4 +51,5 @@ private:
 
     std::vector<Line> FLines;
     QByteArray FLineEnd = "\n";
+    bool FByteOrderMark = false; // kept when the file is written back
 };

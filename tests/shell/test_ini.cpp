@@ -36,6 +36,8 @@ TEST(IniFile, WritesLandWhereAHandEditorWouldPutThem)
         {"a line break in a value stays inside its line", "[A]\n", "A", "x", "1\n[Options]\nFirstRun=0",
          "[A]\nx=1 [Options] FirstRun=0\n"},
         {"empty file", "", "A", "x", "1", "[A]\nx=1\n"},
+        {"a byte order mark hides no section and is kept", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", "2",
+         "\xEF\xBB\xBF[A]\r\nx=2\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AfterWrite(c.before, c.section, c.key, c.value), c.after) << c.what;
