@@ -58,6 +58,11 @@ namespace
 // A name of the form COMn (n may be missing) and its port number, 1 when missing or 0.
 bool comPortNumber(const QString& name, int& number)
 {
+    // No name at all (a configured port that is no longer present) means the first port.
+    if (name.trimmed().isEmpty()) {
+        number = 1;
+        return true;
+    }
     static const QRegularExpression comForm(QStringLiteral("^COM(\\d*)$"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = comForm.match(name);

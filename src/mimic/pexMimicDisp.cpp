@@ -18,6 +18,7 @@ TPexMimicDisp::TPexMimicDisp(QWidget* parent) : TPexMimic(parent)
 
 void TPexMimicDisp::LoadPanel()
 {
+    FPanelLoaded = false;
     if (BackgroundFile.isEmpty())
         return;
     if (!DrawPicture())
@@ -29,6 +30,7 @@ void TPexMimicDisp::LoadPanel()
     if (!LCDMapFile.isEmpty())
         UpdateLCD();
     update();
+    FPanelLoaded = true;
 }
 
 // The picture is stretched over the whole control, its aspect ratio not kept.
@@ -36,7 +38,7 @@ bool TPexMimicDisp::DrawPicture()
 {
     const kx::PanelImageFormat format = kx::panelImageFormat(BackgroundFile);
     if (format == kx::PanelImageFormat::Unknown) {
-        kx::dialogs().showError(QStringLiteral("Image format not recognised"));
+        ReportFailure(QStringLiteral("Image format not recognised"), false);
         return false;
     }
     const QImage picture = kx::loadPanelImage(BackgroundFile, format);
@@ -78,7 +80,21 @@ void TPexMimicDisp::resizeEvent(QResizeEvent* event)
     try {
         LoadPanel();
         UpdateLCD();
+        if (FPanelLoaded)
+            FReportedFailure.clear();
     } catch (const kx::ViewerError& e) {
-        kx::dialogs().showException(e.message());
+        ReportFailure(e.message(), true);
     }
+}
+
+void TPexMimicDisp::ReportFailure(const QString& text, bool asException)
+{
+    const QString failure = BackgroundFile + u'\n' + text;
+    if (failure == FReportedFailure)
+        return;
+    FReportedFailure = failure;
+    if (asException)
+        kx::dialogs().showException(text);
+    else
+        kx::dialogs().showError(text);
 }

@@ -31,4 +31,10 @@ protected:
 
 private:
     bool DrawPicture();
+    void ReportFailure(const QString& text, bool asException);
+
+    // The failure last reported: a resize repeats the load many times a second while the
+    // window edge is dragged, and the same broken file is reported only once.
+    QString FReportedFailure;
+    bool FPanelLoaded = false;
 };

@@ -51,7 +51,7 @@ TEST(SerialTransport, NamesPortsTheWayTheUserGaveThem)
         {"COM3", "COM3", "/dev/ttyS2"},    {"COM", "COM1", "/dev/ttyS0"},
         {"COM0", "COM1", "/dev/ttyS0"},    {"com12", "COM12", "/dev/ttyS11"},
         {"ttyUSB0", "ttyUSB0", "ttyUSB0"}, {"/dev/pts/7", "/dev/pts/7", "/dev/pts/7"},
-        {"COMX", "COMX", "COMX"},
+        {"COMX", "COMX", "COMX"},          {"", "COM1", "/dev/ttyS0"},
     };
     for (const Case& c : cases) {
         TIOIfaceSerial t;

@@ -124,7 +124,8 @@ TEST_F(MimicTest, ResizeReloadsAndRescalesBothMapsKeepingSegments)
     EXPECT_EQ(mimic.Buttons.CurrentButton(), 0);
 }
 
-TEST(MimicPanel, UnknownPictureFormatsAreReportedAtEveryResize)
+// Dragging the window edge resizes many times a second: one box, not a stream of them.
+TEST(MimicPanel, UnknownPictureFormatsAreReportedOnceNotAtEveryResize)
 {
     kxtest::ScriptedDialogs dialogs;
     PanelFiles files;
@@ -137,8 +138,9 @@ TEST(MimicPanel, UnknownPictureFormatsAreReportedAtEveryResize)
         mimic.resize(140, 65);
         mimic.show();
         mimic.resize(150, 70);
+        mimic.resize(160, 75);
         EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
-                  QStringList({"Image format not recognised", "Image format not recognised"}))
+                  QStringList({"Image format not recognised"}))
             << name.toStdString();
         EXPECT_FALSE(mimic.Buttons.Loaded());
         EXPECT_TRUE(mimic.Canvas().isNull());
