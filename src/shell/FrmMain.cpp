@@ -128,13 +128,16 @@ void TFrmMain::CreateMimics()
 {
     ConfigureMimic(DisplayMimic(), true);
     ConfigureMimic(CalibrationMimic(), false);
-    FLink->SetDisplaySink(lmDisplay, [this](const QByteArray& data) {
-        DisplayMimic().LCD.SetDisplayData(data);
-        DisplayMimic().UpdateLCD();
-    });
-    FLink->SetDisplaySink(lmCalibration, [this](const QByteArray& data) {
-        CalibrationMimic().LCD.SetDisplayData(data);
-        CalibrationMimic().UpdateLCD();
+    ShowDisplayDataOn(lmDisplay, DisplayMimic());
+    ShowDisplayDataOn(lmCalibration, CalibrationMimic());
+}
+
+// Display replies of the mode light the mimic's LCD and repaint it.
+void TFrmMain::ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic)
+{
+    FLink->SetDisplaySink(mode, [&mimic](const QByteArray& data) {
+        mimic.LCD.SetDisplayData(data);
+        mimic.UpdateLCD();
     });
 }
 

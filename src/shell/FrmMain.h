@@ -12,6 +12,7 @@
 class QTimer;
 class HelpWindow;
 class TCommandLink;
+enum TLinkMode : quint8;
 class TDisplayPage;
 class TIOIface;
 class TMainMenus;
@@ -81,6 +82,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void CreateMimics();
+    void ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic);
     void ConfigureMimic(TPexMimicDisp& mimic, bool withKeys);
     void ConnectActions();
     void OnAction(QAction* action, void (TFrmMain::*handler)());
