@@ -1,7 +1,7 @@
 // The settings codec's hot paths: a record's commands written into a second record, and
 // the 58 reply lines of a full read taken into a record, beside splitting the same lines at
 // commas as the baseline of this run.
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 // one poll per 10 ms tick), the Display mimic's repaint on a display reply, and start-up to the
 // first painted window.
 #include "ComSettings.h"
+#include "ComSettingsConfig.h"
 #include "CommandLink.h"
 #include "DisplayPage.h"
 #include "FrmMain.h"
@@ -88,7 +89,7 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
         if (direction == "out" && (data == "FPL?;" || data.endsWith("ESR?;")))
             ++polls;
     };
-    window.ConnectWith(TComSettings::FromConfig(dat));
+    window.ConnectWith(ReadComSettings(dat));
     if (!SpinUntil([&] { return polls >= 10; }, 10000)) {
         state.SkipWithError("no polls");
         return;

@@ -1,6 +1,6 @@
 #include "SettingsCommandTable.h"
 
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <type_traits>
 

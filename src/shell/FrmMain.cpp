@@ -1,20 +1,22 @@
 #include "FrmMain.h"
 
 #include "ComSettings.h"
+#include "ComSettingsConfig.h"
 #include "CommandLink.h"
-#include "DialogService.h"
 #include "DisplayPage.h"
 #include "HelpWindow.h"
 #include "IOIfaceConfigure.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "PanelKeys.h"
+#include "QtDialogService.h"
+#include "SettingsModel.h"
 #include "StatusBar.h"
 #include "TerminalPage.h"
+#include "TrafficLog.h"
 #include "ViewerError.h"
 #include "about.h"
 #include "dmViewer.h"
-#include "loginfo.h"
 #include "option.h"
 #include "pexMimicDisp.h"
 
@@ -77,11 +79,13 @@ void TFrmMain::FormCreate()
 {
     setWindowTitle(QApplication::applicationName());
     kx::setDialogParent(this);
+    FSettings = new TSettingsModel(this);
+    connect(FSettings, &TSettingsModel::Changed, this, [this] { FStatusBar->update(); });
     FMenus = new TMainMenus(this);
     PgCMain = new TMainPages(*FLink, this);
     setCentralWidget(PgCMain);
     FStatusBar = new TStatusBar(this);
-    FStatusBar->SettingsInStep = [this] { return FSettingsInStep; };
+    FStatusBar->SettingsInStep = [this] { return FSettings->InStep(); };
     setStatusBar(FStatusBar);
     FLink->OnStatusText = [this](int panel, const QByteArray& text) {
         FStatusBar->SetPanelText(panel, text);
@@ -97,7 +101,6 @@ void TFrmMain::FormCreate()
     FLink->CalibrationBusy = false;
     FLink->UnitAddress = 99;
     RepaintTick = 0;
-    FSettingsInStep = false;
     ConnectActions();
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
@@ -305,7 +308,7 @@ void TFrmMain::ConnectWith(const TComSettings& values)
 {
     if (FLink->Connected() || FInConnectHandler)
         return;
-    values.StoreIn(FDat);
+    StoreComSettings(values, FDat);
     FLink->UnitAddress = values.UnitAddress;
     FLink->ResponseTimeout = FDat.ResponseTimeout();
     InstallTransport(BuildTransport(values));
@@ -359,7 +362,7 @@ void TFrmMain::SetConnectedState(bool connected)
         FLink->ReplyTimeoutTicks = 0;
         DisplayMimic().LCD.SetDisplayData(AllSegmentsLit);
     }
-    FWorkingSettings.UnitSerial.clear();
+    FSettings->Working.UnitSerial.clear();
     UpdateStatusText();
 }
 
@@ -380,18 +383,12 @@ void TFrmMain::UpdateStatusText()
     QByteArray text;
     if (FLink->Connected())
         text = "Port: " + FLink->Transport()->Description().toLatin1();
-    const TdataM90& s = FWorkingSettings;
+    const TdataM90& s = FSettings->Working;
     if (!s.UnitSerial.isEmpty()) {
         text = "Unit " + QByteArray::number(s.NetworkAddress) + ", SN: " + s.UnitSerial + ", Version " +
                s.UnitVersion + ", ID: " + s.UnitName + ", " + text;
     }
     FStatusBar->SetPanelText(2, text);
-    FStatusBar->update();
-}
-
-void TFrmMain::SetSettingsInStep(bool inStep)
-{
-    FSettingsInStep = inStep;
     FStatusBar->update();
 }
 
@@ -409,7 +406,7 @@ void TFrmMain::PgCMainChange(int index)
         break;
     case pgCalibration:
         FLink->LinkMode = lmCalibration;
-        if (!FStatusBar->PanelText(2).isEmpty() && !FSettingsInStep &&
+        if (!FStatusBar->PanelText(2).isEmpty() && !FSettings->InStep() &&
             kx::dialogs().askYesNo(QStringLiteral("Current Settings not sent to instrument.  Send now?")))
             WriteSettings1Click();
         break;
@@ -430,8 +427,8 @@ void TFrmMain::PgCMainChange(int index)
 // The records are compared as the commands that would write them, the way the indicator sees them.
 void TFrmMain::CheckInStep()
 {
-    if (FWorkingSettings.GetCommands() != FInstrumentSettings.GetCommands())
-        SetSettingsInStep(false);
+    if (FSettings->Working.GetCommands() != FSettings->Instrument.GetCommands())
+        FSettings->SetInStep(false);
 }
 
 void TFrmMain::Timer1Timer()

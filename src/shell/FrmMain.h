@@ -2,7 +2,6 @@
 // TFrmMain: the main window. It owns the command link, the settings records and the two
 // front-panel mimics, composes the pages, menus and status bar, and runs the 10 ms poll tick.
 #include "PollCycle.h"
-#include "database.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -19,6 +18,7 @@ class TMainMenus;
 class TMainPages;
 class TPexLCDButtons;
 class TPexMimicDisp;
+class TSettingsModel;
 class TStatusBar;
 class TTrafficLog;
 class TdatViewer;
@@ -53,10 +53,7 @@ public:
     static void Guarded(const std::function<void()>& action);
 
     TCommandLink& Link() { return *FLink; }
-    TdataM90& WorkingSettings() { return FWorkingSettings; }
-    TdataM90& InstrumentSettings() { return FInstrumentSettings; }
-    bool SettingsInStep() const { return FSettingsInStep; }
-    void SetSettingsInStep(bool inStep);
+    TSettingsModel& Settings() { return *FSettings; }
     TPexMimicDisp& DisplayMimic();
     TPexMimicDisp& CalibrationMimic();
     TMainPages& Pages() { return *PgCMain; }
@@ -113,8 +110,7 @@ private:
     std::unique_ptr<TTrafficLog> FTrafficLog;
     std::unique_ptr<TCommandLink> FLink; // goes before the traffic log it writes to
     TPollCycle FPollCycle;
-    TdataM90 FWorkingSettings;
-    TdataM90 FInstrumentSettings;
+    TSettingsModel* FSettings;   // child
     TMainMenus* FMenus;          // child
     TMainPages* PgCMain;         // child
     TStatusBar* FStatusBar;      // child
@@ -123,7 +119,6 @@ private:
     TfrmAbout* FAbout = nullptr; // owned by whoever set it
     HelpWindow* FHelp = nullptr; // child, made when first asked for
     int RepaintTick = 0;
-    bool FSettingsInStep = false;
     bool FShown = false;
     bool FInConnectHandler = false;
 };

@@ -1,11 +1,12 @@
 #include "ViewerApplication.h"
 
-#include "DialogService.h"
+#include "QtDialogService.h"
 #include "ViewerError.h"
 
 TViewerApplication::TViewerApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("KX7300 Viewer"));
+    kx::useQtDialogs();
 }
 
 bool TViewerApplication::notify(QObject* receiver, QEvent* event)

@@ -1,5 +1,6 @@
 #include "dmViewer.h"
 
+#include "ComSettings.h"
 #include "DialogService.h"
 #include "ViewerError.h"
 
@@ -50,7 +51,7 @@ QString TdatViewer::DefaultIniPath()
 
 QByteArray TdatViewer::DefaultTcpHostname()
 {
-    return "192.168.1.100";
+    return TComSettings::DefaultTcpHostname();
 }
 
 QByteArray TdatViewer::DefaultBroadcastAddress()

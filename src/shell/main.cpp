@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "CEVersionInfo.h"
 #include "ComSettings.h"
+#include "ComSettingsConfig.h"
 #include "CommandLine.h"
 #include "FrmMain.h"
 #include "ViewerApplication.h"
@@ -17,7 +18,7 @@ namespace
 
 TComSettings ConnectValues(const TdatViewer& dat, const TConnectTarget& target)
 {
-    TComSettings values = TComSettings::FromConfig(dat);
+    TComSettings values = ReadComSettings(dat);
     values.Tcp = target.tcp;
     if (target.tcp) {
         values.TcpHostname = target.host.toLatin1();

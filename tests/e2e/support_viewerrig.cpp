@@ -1,6 +1,7 @@
 #include "ViewerRig.h"
 
 #include "ComSettings.h"
+#include "ComSettingsConfig.h"
 #include "CommandLink.h"
 #include "Simulator.h"
 #include "TestUtil.h"
@@ -75,7 +76,7 @@ void ViewerRig::Record()
 
 void ViewerRig::Connect()
 {
-    window->ConnectWith(TComSettings::FromConfig(*dat));
+    window->ConnectWith(ReadComSettings(*dat));
 }
 
 bool ViewerRig::WaitForSent(int count, int timeoutMs)

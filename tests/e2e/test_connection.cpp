@@ -3,6 +3,7 @@
 #include "ViewerRig.h"
 
 #include "ComSettings.h"
+#include "ComSettingsConfig.h"
 #include "CommandLink.h"
 #include "MainMenus.h"
 #include "MainPages.h"
@@ -64,7 +65,7 @@ TEST(Connection, RefusedConnectionIsReportedAndTheWindowStaysDisconnected)
     ViewerRig rig;
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    TComSettings values = TComSettings::FromConfig(*rig.dat);
+    TComSettings values = ReadComSettings(*rig.dat);
     values.TcpPort = closed.serverPort();
     closed.close();
     rig.window->ConnectWith(values);

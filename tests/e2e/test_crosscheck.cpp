@@ -7,7 +7,7 @@
 #include "SettingsStore.h"
 #include "Simulator.h"
 #include "TestUtil.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <QSet>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // value its record field takes, with the texts exactly as the pages show them.
 #include "ByteArrayPrinter.h"
 #include "SettingsLists.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Writing a record's commands into a second record reproduces it, and texts from users or
 // files can never split a command line.
 #include "ByteArrayPrinter.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <gtest/gtest.h>
 

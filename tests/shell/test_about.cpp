@@ -1,5 +1,6 @@
 // The about box: what it shows from the program's own version information, and its shape.
 #include "CEVersionInfo.h"
+#include "TempFile.h"
 #include "TestUtil.h"
 #include "about.h"
 
@@ -50,4 +51,19 @@ TEST(About, WithoutVersionInformationEveryTextSaysSo)
     EXPECT_EQ(about.lblDescription->text(), na);
     EXPECT_EQ(about.lblVersion->text(), "Version: " + na + "." + na + na);
     EXPECT_EQ(about.lblCopyright->text(), na);
+}
+
+TEST(About, VersionLineJoinsReleaseToMinor)
+{
+    const struct {
+        QByteArray version;
+        QString line;
+    } cases[] = {
+        {"1.2.0.0", "Version: 1.20"}, {"10.11.3.4", "Version: 10.113"}, {"2,5,1,7", "Version: 2.51"}};
+    for (const auto& c : cases) {
+        const QString path = kxtest::writeTempFile(
+            "v.exe", kxtest::foreignProgram({{"\\VarFileInfo\\Translation", "040904b0"},
+                                             {"\\StringFileInfo\\040904b0\\FileVersion", c.version}}));
+        EXPECT_EQ(TfrmAbout::VersionLine(TCEVersionInfo(path)), c.line);
+    }
 }

@@ -1,5 +1,6 @@
 // The connection dialog and the transport factory: the configuration shown in the
 // controls, the values read back, conversion errors and the transports built.
+#include "ComSettingsConfig.h"
 #include "IOIface.h"
 #include "IOIfaceConfigure.h"
 #include "ScriptedDialogs.h"
@@ -40,7 +41,7 @@ protected:
     TFrmComDialog& Dialog(const TdatViewer& config)
     {
         dialog = std::make_unique<TFrmComDialog>(nullptr, kPorts);
-        dialog->SetValues(TComSettings::FromConfig(config));
+        dialog->SetValues(ReadComSettings(config));
         return *dialog;
     }
 
@@ -126,7 +127,7 @@ TEST_F(ComDialog, UnitAddressZeroAndNinetyNineShowAnyAndAnyIsStoredAsNinetyNine)
     for (const auto& c : cases) {
         TFrmComDialog& d = Dialog(Config("SerialAddress=" + c.stored + "\n"));
         EXPECT_EQ(d.CBAddress->currentText(), c.shown) << c.stored.constData();
-        d.Values().StoreIn(*dat);
+        StoreComSettings(d.Values(), *dat);
         EXPECT_EQ(dat->SerialAddress(), c.read) << c.stored.constData();
     }
 }
@@ -145,7 +146,7 @@ TEST_F(ComDialog, AnyNonZeroConnectionTypeShowsTcp)
     EXPECT_TRUE(v.Tcp);
     EXPECT_EQ(v.TcpHostname, "indicator01");
     EXPECT_EQ(v.TcpPort, 4001);
-    v.StoreIn(*dat);
+    StoreComSettings(v, *dat);
     EXPECT_EQ(dat->ConnectionType(), 1);
 }
 

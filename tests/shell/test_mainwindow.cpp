@@ -11,6 +11,7 @@
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ScriptedDialogs.h"
+#include "SettingsModel.h"
 #include "StatusBar.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
@@ -63,7 +64,7 @@ TEST_F(MainWindowTest, StartsDisconnectedOnTheDisplayPage)
     EXPECT_FALSE(window.Pages().PageVisible(pgTest));
     EXPECT_EQ(window.Link().LinkMode, lmIdle);
     EXPECT_EQ(window.Link().UnitAddress, 99);
-    EXPECT_FALSE(window.SettingsInStep());
+    EXPECT_FALSE(window.Settings().InStep());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     // Before any display data every segment shows lit.
     TPexMimicDisp& mimic = window.DisplayMimic();
@@ -138,7 +139,7 @@ TEST_F(MainWindowTest, StatusTextNamesTheUnitOnceSettingsHaveBeenRead)
 {
     window.UpdateStatusText();
     EXPECT_TRUE(window.StatusBar().PanelText(2).isEmpty());
-    TdataM90& s = window.WorkingSettings();
+    TdataM90& s = window.Settings().Working;
     s.NetworkAddress = 5;
     s.UnitSerial = "1234567";
     s.UnitVersion = "R60u";
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, CalibrationPageAsksToSendSettingsNotInStep)
 {
     int writes = 0;
     window.OnWriteSettings = [&] { ++writes; };
-    window.WorkingSettings().UnitSerial = "1234567";
+    window.Settings().Working.UnitSerial = "1234567";
     window.UpdateStatusText();
     window.Pages().SetPageVisible(pgCalibration, true);
     for (bool yes : {false, true}) {
@@ -167,22 +168,22 @@ TEST_F(MainWindowTest, CalibrationPageAsksToSendSettingsNotInStep)
     // In step: no question.
     dialogs.clear();
     window.Pages().ShowPage(pgDisplay);
-    window.SetSettingsInStep(true);
+    window.Settings().SetInStep(true);
     window.Pages().ShowPage(pgCalibration);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(MainWindowTest, TurningAwayFindsRecordsThatDifferAndLogPageSwitchesTheMenu)
 {
-    window.SetSettingsInStep(true);
+    window.Settings().SetInStep(true);
     window.Pages().ShowPage(pgLog);
-    EXPECT_TRUE(window.SettingsInStep()) << "equal records stay in step";
+    EXPECT_TRUE(window.Settings().InStep()) << "equal records stay in step";
     EXPECT_EQ(window.Link().LinkMode, lmLog);
     EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Log");
 
-    window.WorkingSettings().FullScale1 += 10;
+    window.Settings().Working.FullScale1 += 10;
     window.Pages().ShowPage(pgDisplay);
-    EXPECT_FALSE(window.SettingsInStep());
+    EXPECT_FALSE(window.Settings().InStep());
     EXPECT_EQ(window.Link().LinkMode, lmDisplay);
     EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Settings");
 }

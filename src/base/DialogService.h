@@ -1,14 +1,16 @@
 #pragma once
 // Every message box, question, file dialog and print dialog of the program goes through
-// this one door, so tests can install a scripted service that answers and records.
+// this one door, so tests can install a scripted service that answers and records, and a
+// command-line run can answer from its options.
 #include <QString>
 
 class QPrinter;
-class QWidget;
 
-namespace kx {
+namespace kx
+{
 
-class DialogService {
+class DialogService
+{
 public:
     virtual ~DialogService() = default;
 
@@ -34,11 +36,13 @@ public:
     static QString errorBoxText(const QString& text);
 };
 
-// The service in use: the real one (Qt's boxes and dialogs) unless a test installed another.
+// The service in use: the one installed with setDialogService, else the default (the Qt
+// boxes once the window program has installed them), else one that writes every text to
+// standard error and answers every question with No.
 DialogService& dialogs();
-// Installs a service (not owned); nullptr brings back the real one.
+// Installs a service for a while (not owned); nullptr brings back the default.
 void setDialogService(DialogService* service);
-// Parent window for the real boxes; the main window sets itself.
-void setDialogParent(QWidget* parent);
+// The service used when none is installed (not owned); nullptr: standard error.
+void setDefaultDialogService(DialogService* service);
 
 } // namespace kx

@@ -1,7 +1,7 @@
 // The settings record's command codec: the written lines, the queries, reading lines back
 // into a record, and the round trip between two records.
 #include "ByteArrayPrinter.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #pragma once
-// The transport factory: runs the connection dialog, stores the confirmed choices in the
-// configuration and builds the serial or TCP transport they describe.
-#include <QByteArray>
+// The connection values in the program's configuration, and the connection dialog that
+// edits them and builds the transport they describe.
 #include <memory>
 
 class QWidget;
@@ -9,11 +8,10 @@ class TdatViewer;
 class TIOIface;
 struct TComSettings;
 
-// Four parts separated by "." and each an integer below 256 (10.0.0.5, not 10.0.0).
-bool IsNumericAddress(const QByteArray& text);
-
-// A not yet opened serial or TCP transport for the values.
-std::unique_ptr<TIOIface> BuildTransport(const TComSettings& values);
+// Any non-zero ConnectionType counts as TCP; unit address 0 counts as any unit (99).
+TComSettings ReadComSettings(const TdatViewer& dat);
+// Stores every value, in the configuration's key order, ConnectionType as 1 or 0.
+void StoreComSettings(const TComSettings& values, TdatViewer& dat);
 
 // Shows the connection dialog modally, set from the configuration. Cancel: returns none and
 // stores nothing. OK: stores the values, sets unitAddress and returns the transport.

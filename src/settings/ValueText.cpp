@@ -1,4 +1,4 @@
-#include "tools.h"
+#include "ValueText.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "ManualClock.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
-#include "loginfo.h"
+#include "TrafficLog.h"
 
 #include <QFile>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "TempFile.h"
 
 #include "TestUtil.h"
+#include "VersionResource.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,15 @@ QString writeTempFile(const QString& name, const QByteArray& bytes)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
     return path;
+}
+
+QByteArray foreignProgram(const QList<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray bytes(1000, '\x90');
+    bytes += TVersionResource::Embedded().first(16).toByteArray();
+    for (const auto& [name, value] : entries)
+        bytes += name + '\0' + value + '\0';
+    return bytes + '\0' + QByteArray(100, '\xcc');
 }
 
 } // namespace kxtest

@@ -1,4 +1,4 @@
-#include "DialogService.h"
+#include "QtDialogService.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,25 +8,22 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace kx {
-
-QString DialogService::errorBoxText(const QString& text)
+namespace kx
 {
-    if (!text.isEmpty() && text.back().unicode() <= u'.')
-        return text;
-    return text + u'.';
-}
 
-namespace {
+namespace
+{
 
 QPointer<QWidget> g_parent;
 
 // The real dialogs, as a technician sees them.
-class QtDialogService final : public DialogService {
+class QtDialogService final : public DialogService
+{
 public:
     void showMessage(const QString& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, g_parent);
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                        g_parent);
         box.exec();
     }
     void showWarning(const QString& text) override
@@ -62,13 +59,17 @@ public:
     }
 };
 
-QtDialogService g_real;
-DialogService* g_current = nullptr;
+QtDialogService g_qt;
 
 } // namespace
 
-DialogService& dialogs() { return g_current ? *g_current : g_real; }
-void setDialogService(DialogService* service) { g_current = service; }
-void setDialogParent(QWidget* parent) { g_parent = parent; }
+void useQtDialogs()
+{
+    setDefaultDialogService(&g_qt);
+}
+void setDialogParent(QWidget* parent)
+{
+    g_parent = parent;
+}
 
 } // namespace kx

@@ -1,4 +1,4 @@
-#include "loginfo.h"
+#include "TrafficLog.h"
 
 #include "Clock.h"
 #include "CommandLink.h"

@@ -1,4 +1,4 @@
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include "SettingsCommandTable.h"
 #include "comms.h"

@@ -2,8 +2,6 @@
 
 #include "ComSettings.h"
 #include "IOIface.h"
-#include "comdialog.h"
-#include "dmViewer.h"
 
 bool IsNumericAddress(const QByteArray& text)
 {
@@ -37,17 +35,4 @@ std::unique_ptr<TIOIface> BuildTransport(const TComSettings& values)
     serial->SetStopBits(values.StopBits);
     serial->SetParity(values.Parity);
     return serial;
-}
-
-std::unique_ptr<TIOIface> ConfigureTransport(TdatViewer& dat, int& unitAddress, QWidget* parent)
-{
-    TFrmComDialog dialog(parent);
-    dialog.SetValues(TComSettings::FromConfig(dat));
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    // Read every value before storing any, so a value that does not convert stores nothing.
-    const TComSettings values = dialog.Values();
-    values.StoreIn(dat);
-    unitAddress = values.UnitAddress;
-    return BuildTransport(values);
 }

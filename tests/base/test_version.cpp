@@ -4,7 +4,6 @@
 #include "TempFile.h"
 #include "TestUtil.h"
 #include "VersionResource.h"
-#include "about.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,16 +12,6 @@
 
 namespace
 {
-
-// A program file of another make-up: some bytes, then a block of the given entries.
-QByteArray ForeignProgram(const QList<std::pair<QByteArray, QByteArray>>& entries)
-{
-    QByteArray bytes(1000, '\x90');
-    bytes += TVersionResource::Embedded().first(16).toByteArray();
-    for (const auto& [name, value] : entries)
-        bytes += name + '\0' + value + '\0';
-    return bytes + '\0' + QByteArray(100, '\xcc');
-}
 
 void ExpectNothingAvailable(const TCEVersionInfo& info)
 {
@@ -84,7 +73,7 @@ TEST(VersionInfo, FilesWithoutAWellFormedBlockHaveNothingAvailable)
         {"empty file", QByteArray()},
         {"marker at the very end", QByteArray(10, 'x') + marker},
         {"marker before bytes without any end", marker + QByteArray(100, 'y')},
-        {"no translation entry", ForeignProgram({{"\\StringFileInfo\\040904b0\\ProductName", "X"}})},
+        {"no translation entry", kxtest::foreignProgram({{"\\StringFileInfo\\040904b0\\ProductName", "X"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,28 +85,13 @@ TEST(VersionInfo, FilesWithoutAWellFormedBlockHaveNothingAvailable)
 TEST(VersionInfo, StringsComeFromTheTableTheTranslationNames)
 {
     const QString path = kxtest::writeTempFile(
-        "other.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040704e4"},
-                                     {"\\StringFileInfo\\040904b0\\ProductName", "wrong table"},
-                                     {"\\StringFileInfo\\040704e4\\ProductName", "Other"},
-                                     {"\\StringFileInfo\\040704e4\\FileVersion", "10.11.3.4"}}));
+        "other.exe", kxtest::foreignProgram({{"\\VarFileInfo\\Translation", "040704e4"},
+                                             {"\\StringFileInfo\\040904b0\\ProductName", "wrong table"},
+                                             {"\\StringFileInfo\\040704e4\\ProductName", "Other"},
+                                             {"\\StringFileInfo\\040704e4\\FileVersion", "10.11.3.4"}}));
     const TCEVersionInfo info(path);
     EXPECT_EQ(info.ProductName(), "Other");
     EXPECT_EQ(info.CompanyName(), "");
     EXPECT_EQ(info.MajorVersion(), "10");
     EXPECT_EQ(info.Build(), "4");
-}
-
-TEST(VersionInfo, AboutBoxVersionLineJoinsReleaseToMinor)
-{
-    const struct {
-        QByteArray version;
-        QString line;
-    } cases[] = {
-        {"1.2.0.0", "Version: 1.20"}, {"10.11.3.4", "Version: 10.113"}, {"2,5,1,7", "Version: 2.51"}};
-    for (const auto& c : cases) {
-        const QString path = kxtest::writeTempFile(
-            "v.exe", ForeignProgram({{"\\VarFileInfo\\Translation", "040904b0"},
-                                     {"\\StringFileInfo\\040904b0\\FileVersion", c.version}}));
-        EXPECT_EQ(TfrmAbout::VersionLine(TCEVersionInfo(path)), c.line);
-    }
 }

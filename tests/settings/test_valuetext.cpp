@@ -1,7 +1,7 @@
 // The value text helpers of the numeric boxes and the line difference of the write.
 #include "ByteArrayPrinter.h"
-#include "database.h"
-#include "tools.h"
+#include "SettingsRecord.h"
+#include "ValueText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,7 @@
+#include "SettingsModel.h"
+
+void TSettingsModel::SetInStep(bool inStep)
+{
+    FInStep = inStep;
+    emit Changed();
+}
