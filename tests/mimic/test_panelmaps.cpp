@@ -105,6 +105,34 @@ TEST(PanelPicture, JpegAndBitmapDecodeToTheSamePicture)
     }
 }
 
+// The mimic shows a pressed key by XOR-ing its pixels with 0x44: that reads as the key in
+// shadow only where each colour byte has bit 6 set (it then loses 60 or 68); elsewhere it
+// gains 64 and a shaded face turns into bright and dark stripes.
+TEST(PanelPicture, PressFeedbackDarkensEveryKeyEvenly)
+{
+    SKIP_WITHOUT(generated("vKX7300panel.jpg"));
+    TPexBitmap map;
+    map.LoadFromFile(generated("vKX7300key.PB2"));
+    for (const char* file : {"vKX7300panel.bmp", "vKX7300panel.jpg"}) {
+        const QImage picture = kx::loadPanelImage(generated(file));
+        std::vector<int> pixels(kxpanel::KeyCodeCount, 0), lightened(kxpanel::KeyCodeCount, 0);
+        for (int x = 0; x < map.Width(); ++x)
+            for (int y = 0; y < map.Height(); ++y) {
+                const int key = map.CodeAt(x, y);
+                if (key >= kxpanel::KeyCodeCount)
+                    continue;
+                ++pixels[key];
+                const QRgb c = picture.pixel(x, y);
+                if (((qRed(c) & qGreen(c) & qBlue(c)) & 0x40) == 0)
+                    ++lightened[key];
+            }
+        for (int key = 0; key < kxpanel::KeyCodeCount; ++key)
+            EXPECT_LE(lightened[key], pixels[key] / 200)
+                << file << ": key " << key << " has " << lightened[key] << " of " << pixels[key]
+                << " pixels that the feedback lightens";
+    }
+}
+
 TEST(PanelPicture, FormatComesFromTheExtensionAndFailuresNameTheFile)
 {
     using kx::PanelImageFormat;

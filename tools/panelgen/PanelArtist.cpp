@@ -1,10 +1,12 @@
 #include "PanelArtist.h"
 
 #include "PanelGeometry.h"
+#include "PanelMaps.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 
 namespace kxpanelgen
 {
@@ -69,6 +71,12 @@ void drawPrinterSymbol(QPainter& p, QPointF c, const QColor& colour)
     p.drawRect(QRectF(c.x() - 10, c.y() + 6, 20, 11));
 }
 
+// The nearest shade inside the two bands that the press feedback darkens (keepPressReadable).
+int pressReadable(int shade)
+{
+    return shade < 160 ? std::clamp(shade, 76, 115) : std::clamp(shade, 204, 243);
+}
+
 } // namespace
 
 QImage PanelArtist::draw()
@@ -85,6 +93,8 @@ QImage PanelArtist::draw()
     drawKeyField(p);
     for (int key = 0; key < kxpanel::KeyCodeCount; ++key)
         drawKey(p, key);
+    p.end();
+    keepPressReadable(image);
     return image;
 }
 
@@ -229,30 +239,50 @@ void PanelArtist::drawKey(QPainter& p, int key)
     const QRectF r = keyRect(key);
     softShadow(p, r, KeyRadius, QPointF(2, 4), 6, 120);
 
-    // Raised membrane dome: light above, darker at the foot, a glossy top half.
+    // Raised membrane dome: light above, darker at the foot, a lit upper rim. Every colour of
+    // the face lies in the bands that the press feedback darkens (see keepPressReadable).
     const bool accent = key == kxpanel::KeyFunction;
-    const QColor top = accent ? QColor(74, 104, 146) : QColor(104, 110, 120);
-    const QColor foot = accent ? QColor(40, 60, 92) : QColor(58, 62, 70);
+    const QColor top = accent ? QColor(84, 100, 113) : QColor(108, 110, 113);
+    const QColor foot = accent ? QColor(80, 86, 108) : QColor(82, 84, 89);
     p.setPen(Qt::NoPen);
     p.setBrush(vertical(r, top, foot));
     p.drawPath(keyPath(key));
     QLinearGradient gloss(r.topLeft(), QPointF(r.left(), r.center().y()));
-    gloss.setColorAt(0, QColor(255, 255, 255, 60));
-    gloss.setColorAt(1, QColor(255, 255, 255, 6));
+    gloss.setColorAt(0, QColor(255, 255, 255, 14));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.setBrush(gloss);
     p.drawRoundedRect(r.adjusted(4, 3, -4, -r.height() / 2), KeyRadius - 3, KeyRadius - 3);
-    bevel(p, r.adjusted(1, 1, -1, -1), KeyRadius - 1, QColor(255, 255, 255, 110), QColor(0, 0, 0, 150), 2);
+    bevel(p, r.adjusted(1, 1, -1, -1), KeyRadius - 1, QColor(214, 216, 220), QColor(80, 82, 86), 2);
 
     const QPointF centre = r.center();
     const QPointF symbol = centre + QPointF(0, -20);
-    const QColor symbolColour(255, 255, 255, 125);
+    const QColor symbolColour(212, 214, 218);
     if (key == kxpanel::KeyPrint) {
         drawPrinterSymbol(p, symbol, symbolColour);
     } else {
         static const char* const symbols[] = {"\u21920\u2190", "T", "G/N", "", "F"};
         fillText(p, QString::fromUtf8(symbols[key]), symbol, panelFont(30, false), symbolColour);
     }
-    fillText(p, keyLabel(key), centre + QPointF(0, 28), panelFont(21), QColor(246, 247, 250));
+    fillText(p, keyLabel(key), centre + QPointF(0, 28), panelFont(21), QColor(240, 242, 245));
+}
+
+// The mimic shows a pressed key by XOR-ing each colour byte of its pixels with 0x44. A byte
+// with bit 6 set loses about 64 by that, one with bit 6 clear gains 64, so a face whose shades
+// cross a multiple of 64 turns into bright and dark stripes. Every pixel of a key is therefore
+// held in the two bands that darken, 76 to 115 and 204 to 243, far enough inside them that the
+// JPEG's small errors do not carry a byte across; pressed, the whole key reads as in shadow.
+void PanelArtist::keepPressReadable(QImage& image)
+{
+    const CodeGrid keys = PanelMaps::keyMap();
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (keys.at(x, y) >= keys.codeCount)
+                continue;
+            const QRgb c = row[x];
+            row[x] = qRgb(pressReadable(qRed(c)), pressReadable(qGreen(c)), pressReadable(qBlue(c)));
+        }
+    }
 }
 
 } // namespace kxpanelgen

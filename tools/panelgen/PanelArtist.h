@@ -22,6 +22,7 @@ private:
     static void drawKeyField(QPainter& p);
     static void drawKey(QPainter& p, int key);
     static void drawScrew(QPainter& p, QPointF centre);
+    static void keepPressReadable(QImage& image);
 };
 
 } // namespace kxpanelgen
