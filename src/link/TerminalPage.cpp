@@ -79,31 +79,35 @@ bool TTerminalPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The focus goes to Send and back, so the edit's text is selected and the next typing
-// replaces it.
 void TTerminalPage::EdtSendStrKeyPress()
 {
     Send();
-    BtnSend->setFocus();
-    EdtSendStr->setFocus(Qt::TabFocusReason);
-    EdtSendStr->selectAll();
+    SelectSendEdit();
 }
 
 void TTerminalPage::BtnSendClick()
 {
     Send();
-    EdtSendStr->setFocus();
+    SelectSendEdit();
 }
 
 void TTerminalPage::BtnClearClick()
 {
     MemoRx->clear();
-    EdtSendStr->setFocus();
+    SelectSendEdit();
 }
 
 void TTerminalPage::CbStxEtxClick()
 {
-    EdtSendStr->setFocus();
+    SelectSendEdit();
+}
+
+// Back in the edit with its text selected, so the next typing replaces the last command
+// instead of adding to it.
+void TTerminalPage::SelectSendEdit()
+{
+    EdtSendStr->setFocus(Qt::TabFocusReason);
+    EdtSendStr->selectAll();
 }
 
 void TTerminalPage::Send()

@@ -40,6 +40,7 @@ private:
     void BtnClearClick();
     void CbStxEtxClick();
     void Send();
+    void SelectSendEdit();
     int LineCount() const;
 
     TCommandLink& FLink;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -81,10 +82,23 @@ TEST_F(TerminalTest, EnterAndSendFrameTheCommandAsChosen)
     }
 }
 
-TEST_F(TerminalTest, EnterLeavesTheTextSelectedForTheNextCommand)
+// Typed at whatever holds the focus after the action, as the user's next keys would be.
+TEST_F(TerminalTest, AfterEveryActionTheNextTypingReplacesTheCommand)
 {
-    TypeAndEnter("MSV?");
-    EXPECT_EQ(page.EdtSendStr->selectedText(), "MSV?");
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"Enter", [&] { QTest::keyClick(page.EdtSendStr, Qt::Key_Return); }},
+        {"Send", [&] { QTest::mouseClick(page.BtnSend, Qt::LeftButton); }},
+        {"Clear", [&] { QTest::mouseClick(page.BtnClear, Qt::LeftButton); }},
+        {"STX/ETX box", [&] { QTest::mouseClick(page.CbStxEtx, Qt::LeftButton); }},
+    };
+    for (const auto& [name, action] : actions) {
+        page.EdtSendStr->setText("IDN?");
+        action();
+        QWidget* focus = page.focusWidget();
+        ASSERT_NE(focus, nullptr) << name;
+        QTest::keyClicks(focus, "ADR?");
+        EXPECT_EQ(page.EdtSendStr->text().toStdString(), "ADR?") << name;
+    }
 }
 
 TEST_F(TerminalTest, EmptyEditSendsAndShowsNothing)
