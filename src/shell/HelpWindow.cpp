@@ -54,8 +54,6 @@ void HelpWindow::BuildControls()
     connect(BtnForward, &QToolButton::clicked, Browser, &QTextBrowser::forward);
     connect(Browser, &QTextBrowser::backwardAvailable, BtnBack, &QToolButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, BtnForward, &QToolButton::setEnabled);
-    connect(Browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(QStringLiteral("KX7300 Viewer Help - ") + Browser->documentTitle()); });
 
     auto* buttons = new QHBoxLayout;
     for (QToolButton* button : {BtnContents, BtnIndex, BtnBack, BtnForward})
@@ -95,8 +93,22 @@ bool HelpWindow::ShowPage(const QString& page)
         return false;
     }
     Browser->setSource(QUrl::fromLocalFile(path));
+    if (!isVisible())
+        CentreOnParent();
     show();
     raise();
     activateWindow();
     return true;
+}
+
+// Opened over the middle of the main window, where the user is looking, not at the screen's
+// corner where the window system would put a window without a position.
+void HelpWindow::CentreOnParent()
+{
+    if (!parentWidget())
+        return;
+    const QRect owner = parentWidget()->window()->frameGeometry();
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(owner.center());
+    move(placed.topLeft());
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     void BuildControls();
+    void CentreOnParent();
 
     QString FFolder;
 };

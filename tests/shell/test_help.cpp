@@ -58,6 +58,21 @@ TEST(Help, ContentsAndIndexOpenTheirPagesAndBackReturns)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST(Help, OpensCentredOnTheMainWindowUnderOneTitle)
+{
+    kxtest::ScriptedDialogs dialogs;
+    QWidget mainWindow;
+    mainWindow.setGeometry(310, 220, 800, 600);
+    mainWindow.show();
+    auto* help = new HelpWindow(&mainWindow);
+    help->SetManualFolder(kBuiltManual);
+    ASSERT_TRUE(help->ShowHelpContents());
+    const QPoint offset = help->frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 8) << offset.x() << "," << offset.y();
+    help->BtnIndex->click();
+    EXPECT_EQ(help->windowTitle().toStdString(), "KX7300 Viewer Help");
+}
+
 TEST(Help, AMissingManualIsReportedNotShownEmpty)
 {
     kxtest::ScriptedDialogs dialogs;
