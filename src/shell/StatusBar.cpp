@@ -1,8 +1,7 @@
 #include "StatusBar.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <qdrawutil.h>
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
 {
@@ -44,11 +43,9 @@ void TStatusBar::paintEvent(QPaintEvent*)
 void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
 {
     const QRect r = PanelRect(panel);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = r;
-    frame.state |= QStyle::State_Sunken;
-    style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &painter, this);
+    // A sunken edge of our own: several styles draw no frame around status bar items, and
+    // then the last command and the last reply would read as one line.
+    qDrawShadePanel(&painter, r, palette(), true, 1);
     painter.setPen(palette().windowText().color());
     const QRect textRect = r.adjusted(4, 0, -2, 0);
     const QString text = QString::fromLatin1(FTexts.at(panel));

@@ -51,6 +51,25 @@ TEST(StatusBar, PanelTwoColoursFollowTextAndSettingsInStep)
     }
 }
 
+// The last command and the last reply must not read as one line, whatever the style draws.
+TEST(StatusBar, PanelsZeroAndOneAreFramedApart)
+{
+    TStatusBar bar;
+    bar.resize(700, 24);
+    bar.SetPanelText(0, "FPL?;");
+    bar.SetPanelText(1, "00000000000000000000");
+    const QImage img = bar.grab().toImage();
+    const QColor window = bar.palette().window().color();
+    for (int panel : {0, 1}) {
+        const QRect r = bar.PanelRect(panel);
+        const int y = r.center().y();
+        EXPECT_NE(img.pixelColor(r.left(), y).name().toStdString(), window.name().toStdString())
+            << "no left edge on panel " << panel;
+        EXPECT_NE(img.pixelColor(r.right(), y).name().toStdString(), window.name().toStdString())
+            << "no right edge on panel " << panel;
+    }
+}
+
 TEST(StatusBar, PanelsKeepTheirTexts)
 {
     TStatusBar bar;
