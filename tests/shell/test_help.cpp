@@ -1,5 +1,6 @@
 // The help window and the manual it shows: found beside the program, Contents and Index,
 // and no link of the manual leading nowhere.
+#include "CommandLink.h"
 #include "HelpWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
@@ -83,6 +84,15 @@ TEST(Help, AMissingManualIsReportedNotShownEmpty)
     ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("The user manual page "));
     EXPECT_TRUE(dialogs.texts().first().endsWith("keywords.html could not be found."));
+}
+
+// The manual follows the link's cap on reply length when that changes.
+TEST(Help, TheTrafficLogPageNamesTheReplyCapAndItsLogLine)
+{
+    const QString page = ReadText(kSourceManual + "/trafficlog.html");
+    const QString cap = QString::number(TCommandLink::MaxReplyLength);
+    EXPECT_TRUE(page.contains("at most <b>" + cap + " bytes</b>"));
+    EXPECT_TRUE(page.contains("TFrmMain.ReceiveData: Reply longer than " + cap + " bytes cut"));
 }
 
 TEST(Help, EveryLinkOfTheManualLeadsToAPageAndAnchorThatExist)
