@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "AppIcon.h"
+#include "AppPaths.h"
 #include "DialogService.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ void HelpWindow::BuildControls()
 
 QString HelpWindow::DefaultManualFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs"));
+    return kx::AppPaths::ForRunningProgram().ManualFolder();
 }
 
 void HelpWindow::SetManualFolder(const QString& folder)

@@ -13,7 +13,7 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // The folder "docs" beside the program.
+    // The folder "docs" with the program's data files (AppPaths).
     static QString DefaultManualFolder();
     void SetManualFolder(const QString& folder);
     const QString& ManualFolder() const { return FFolder; }

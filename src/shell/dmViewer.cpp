@@ -1,5 +1,6 @@
 #include "dmViewer.h"
 
+#include "AppPaths.h"
 #include "ComSettings.h"
 #include "DialogService.h"
 #include "ViewerError.h"
@@ -45,8 +46,7 @@ TdatViewer::~TdatViewer()
 
 QString TdatViewer::DefaultIniPath()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.dir().filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    return kx::AppPaths::ForRunningProgram().ConfigFile();
 }
 
 QByteArray TdatViewer::DefaultTcpHostname()

@@ -1,6 +1,7 @@
 #pragma once
 // TdatViewer keeps the program's own configuration (connection, time-outs, decimal
-// separator, traffic log, panel picture) in the INI file beside the program. Every other
+// separator, traffic log, panel picture) in an INI file, beside the program or, installed, in
+// the user's configuration folder. Every other
 // part of the program reads and writes these settings only through its typed accessors.
 #include "IniFile.h"
 
@@ -19,7 +20,8 @@ public:
     TdatViewer(const TdatViewer&) = delete;
     TdatViewer& operator=(const TdatViewer&) = delete;
 
-    // The program's path with its extension replaced by ".ini".
+    // The program's path with its extension replaced by ".ini", or for an installed program
+    // the file in the user's configuration folder (see AppPaths).
     static QString DefaultIniPath();
     // Defaults that depend on the platform or that other parts show as a starting value.
     static QByteArray DefaultTcpHostname();

@@ -1,6 +1,7 @@
 // The program entry: the configuration first, then the main window and the dialogs that live
 // for the run; the configuration is written back when the window has gone.
 #include "AppIcon.h"
+#include "AppPaths.h"
 #include "CEVersionInfo.h"
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
@@ -33,7 +34,7 @@ TComSettings ConnectValues(const TdatViewer& dat, const TConnectTarget& target)
 
 int Run(TdatViewer& dat, const TCommandLine& options)
 {
-    TFrmMain window(dat, QCoreApplication::applicationFilePath());
+    TFrmMain window(dat, kx::AppPaths::ForRunningProgram().DataProgramPath());
     window.SetAboutBox(new TfrmAbout(&window));
     window.show();
     if (options.connect) {
@@ -82,6 +83,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    TdatViewer dat(options.configFile.isEmpty() ? TdatViewer::DefaultIniPath() : options.configFile);
+    TdatViewer dat(kx::AppPaths::ConfigFileForRun(options.configFile));
     return Run(dat, options);
 }

@@ -1,0 +1,103 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace kx
+{
+
+namespace
+{
+
+// The name of the installed data folder and of the configuration folder, whatever the
+// executable is called.
+const QString kAppName = QStringLiteral("vKX7300");
+
+QString UserConfigHome()
+{
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
+}
+
+} // namespace
+
+AppPaths::AppPaths(const QString& programPath)
+{
+    const QFileInfo program(programPath);
+    FProgramDir = program.absolutePath();
+    FProgramName = program.completeBaseName();
+    const QDir programDir(FProgramDir);
+
+    // The code map is always written beside a built program, so it tells the two apart.
+    const bool besideProgram = QFileInfo::exists(programDir.filePath(FProgramName + QStringLiteral("lcd.PB2")));
+    const QString shared = QDir::cleanPath(programDir.filePath(QStringLiteral("../share/") + kAppName));
+    FInstalled = !besideProgram && QFileInfo(shared).isDir();
+    FDataDir = FInstalled ? shared : FProgramDir;
+
+    FUserConfig = FInstalled || !QFileInfo(FProgramDir).isWritable();
+    FConfigFile = FUserConfig ? QDir(UserConfigHome()).filePath(kAppName + QLatin1Char('/') + kAppName + ".ini")
+                              : programDir.filePath(FProgramName + QStringLiteral(".ini"));
+}
+
+AppPaths AppPaths::ForRunningProgram()
+{
+    return AppPaths(QCoreApplication::applicationFilePath());
+}
+
+QString AppPaths::DataProgramPath() const
+{
+    return QDir(FDataDir).filePath(FInstalled ? kAppName : FProgramName);
+}
+
+QString AppPaths::ManualFolder() const
+{
+    return QDir(FDataDir).filePath(QStringLiteral("docs"));
+}
+
+QString AppPaths::DefaultConfigFile() const
+{
+    return DataProgramPath() + QStringLiteral(".ini");
+}
+
+bool AppPaths::PrepareConfigFile(QString* error) const
+{
+    if (!FUserConfig || QFileInfo::exists(FConfigFile))
+        return true;
+    QFile source(DefaultConfigFile());
+    if (!source.exists())
+        return true; // no default to start from: the run uses the built-in defaults
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("The configuration could not be created at %1: %2").arg(FConfigFile, why);
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(FConfigFile).absolutePath()))
+        return fail(QStringLiteral("the folder cannot be made"));
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(source.errorString());
+    const QByteArray content = source.readAll();
+    QSaveFile target(FConfigFile);
+    if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size() || !target.commit())
+        return fail(target.errorString());
+    return true;
+}
+
+QString AppPaths::ConfigFileForRun(const QString& given)
+{
+    if (!given.isEmpty())
+        return given;
+    const AppPaths paths = ForRunningProgram();
+    QString error;
+    if (!paths.PrepareConfigFile(&error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return paths.ConfigFile();
+}
+
+} // namespace kx
