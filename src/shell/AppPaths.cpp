@@ -36,14 +36,16 @@ AppPaths::AppPaths(const QString& programPath)
     const QDir programDir(FProgramDir);
 
     // The code map is always written beside a built program, so it tells the two apart.
-    const bool besideProgram = QFileInfo::exists(programDir.filePath(FProgramName + QStringLiteral("lcd.PB2")));
+    const bool besideProgram =
+        QFileInfo::exists(programDir.filePath(FProgramName + QStringLiteral("lcd.PB2")));
     const QString shared = QDir::cleanPath(programDir.filePath(QStringLiteral("../share/") + kAppName));
     FInstalled = !besideProgram && QFileInfo(shared).isDir();
     FDataDir = FInstalled ? shared : FProgramDir;
 
     FUserConfig = FInstalled || !QFileInfo(FProgramDir).isWritable();
-    FConfigFile = FUserConfig ? QDir(UserConfigHome()).filePath(kAppName + QLatin1Char('/') + kAppName + ".ini")
-                              : programDir.filePath(FProgramName + QStringLiteral(".ini"));
+    FConfigFile = FUserConfig
+                      ? QDir(UserConfigHome()).filePath(kAppName + QLatin1Char('/') + kAppName + ".ini")
+                      : programDir.filePath(FProgramName + QStringLiteral(".ini"));
 }
 
 AppPaths AppPaths::ForRunningProgram()

@@ -28,7 +28,8 @@ QByteArray Read(const QString& path)
 class EnvScope
 {
 public:
-    EnvScope(const char* name, const QByteArray& value) : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name))
+    EnvScope(const char* name, const QByteArray& value)
+        : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -71,21 +72,49 @@ TEST_F(AppPathsTest, PlacesDependOnWhereTheDataFilesAre)
         QString config;
     };
     const Case cases[] = {
-        {"build folder", Path("xdg").toLocal8Bit(), Path("build/bin/vKX7300"),
-         {"build/bin/vKX7300lcd.PB2", "build/bin/vKX7300.ini"}, false, Path("build/bin/vKX7300"),
+        {"build folder",
+         Path("xdg").toLocal8Bit(),
+         Path("build/bin/vKX7300"),
+         {"build/bin/vKX7300lcd.PB2", "build/bin/vKX7300.ini"},
+         false,
+         Path("build/bin/vKX7300"),
          Path("build/bin/vKX7300.ini")},
-        {"renamed portable copy", {}, Path("copy/viewer"), {"copy/viewerlcd.PB2"}, false, Path("copy/viewer"),
+        {"renamed portable copy",
+         {},
+         Path("copy/viewer"),
+         {"copy/viewerlcd.PB2"},
+         false,
+         Path("copy/viewer"),
          Path("copy/viewer.ini")},
-        {"installed", Path("xdg").toLocal8Bit(), Path("usr/bin/vKX7300"), {"usr/share/vKX7300/vKX7300lcd.PB2"},
-         true, Path("usr/share/vKX7300/vKX7300"), Path("xdg/vKX7300/vKX7300.ini")},
-        {"installed, no XDG_CONFIG_HOME", {}, Path("opt/bin/vKX7300"), {"opt/share/vKX7300/vKX7300lcd.PB2"}, true,
-         Path("opt/share/vKX7300/vKX7300"), Path("home/.config/vKX7300/vKX7300.ini")},
-        {"installed, relative XDG_CONFIG_HOME", "cfg", Path("opt2/bin/vKX7300"),
-         {"opt2/share/vKX7300/vKX7300lcd.PB2"}, true, Path("opt2/share/vKX7300/vKX7300"),
+        {"installed",
+         Path("xdg").toLocal8Bit(),
+         Path("usr/bin/vKX7300"),
+         {"usr/share/vKX7300/vKX7300lcd.PB2"},
+         true,
+         Path("usr/share/vKX7300/vKX7300"),
+         Path("xdg/vKX7300/vKX7300.ini")},
+        {"installed, no XDG_CONFIG_HOME",
+         {},
+         Path("opt/bin/vKX7300"),
+         {"opt/share/vKX7300/vKX7300lcd.PB2"},
+         true,
+         Path("opt/share/vKX7300/vKX7300"),
+         Path("home/.config/vKX7300/vKX7300.ini")},
+        {"installed, relative XDG_CONFIG_HOME",
+         "cfg",
+         Path("opt2/bin/vKX7300"),
+         {"opt2/share/vKX7300/vKX7300lcd.PB2"},
+         true,
+         Path("opt2/share/vKX7300/vKX7300"),
          Path("home/.config/vKX7300/vKX7300.ini")},
         // Files beside the program win over an installed tree next to it.
-        {"both", {}, Path("mixed/bin/vKX7300"), {"mixed/bin/vKX7300lcd.PB2", "mixed/share/vKX7300/vKX7300lcd.PB2"},
-         false, Path("mixed/bin/vKX7300"), Path("mixed/bin/vKX7300.ini")},
+        {"both",
+         {},
+         Path("mixed/bin/vKX7300"),
+         {"mixed/bin/vKX7300lcd.PB2", "mixed/share/vKX7300/vKX7300lcd.PB2"},
+         false,
+         Path("mixed/bin/vKX7300"),
+         Path("mixed/bin/vKX7300.ini")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +145,8 @@ TEST_F(AppPathsTest, FirstInstalledRunCopiesTheDefaultOnceAndNeverOverwrites)
     Write(paths.ConfigFile(), "[Options]\nFirstRun=0\n");
     ASSERT_TRUE(paths.PrepareConfigFile(&error));
     EXPECT_EQ(Read(paths.ConfigFile()), "[Options]\nFirstRun=0\n");
-    EXPECT_EQ(QDir(Path("xdg/vKX7300")).entryList(QDir::Files), QStringList{"vKX7300.ini"}) << "no temporary left";
+    EXPECT_EQ(QDir(Path("xdg/vKX7300")).entryList(QDir::Files), QStringList{"vKX7300.ini"})
+        << "no temporary left";
 }
 
 TEST_F(AppPathsTest, PreparingTheConfiguration)
