@@ -70,6 +70,14 @@ version=$("$usr/bin/vKX7300" --version) || fail "vKX7300 --version failed"
 "$usr/bin/kx7300-sim" --help | grep -q -- '--pty' || fail "kx7300-sim --help"
 [[ ! -e $XDG_CONFIG_HOME ]] || fail "--version and --help wrote a configuration"
 
+# Every option a man page describes is one the program has.
+for page in vKX7300 kx7300-sim; do
+    help=$("$usr/bin/$page" --help)
+    for option in $(grep '^\*-' "$source_dir/packaging/man/$page.1.scd" | grep -oE -- '--[a-z][a-z0-9-]*'); do
+        grep -qE -- "$option( |,|\$)" <<<"$help" || fail "$page.1 describes $option, which $page --help does not list"
+    done
+done
+
 # The completion reads the installed program's options.
 completion=$(
     source "$usr/share/bash-completion/completions/vKX7300"
