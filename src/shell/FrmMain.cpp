@@ -3,6 +3,7 @@
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
 #include "CommandLink.h"
+#include "DeviceFinderMenu.h"
 #include "DisplayPage.h"
 #include "HelpWindow.h"
 #include "IOIfaceConfigure.h"
@@ -181,6 +182,10 @@ void TFrmMain::ConnectActions()
     OnAction(FMenus->MnuOptions, &TFrmMain::MnuOptionsClick);
     OnAction(FMenus->Point1, &TFrmMain::PointClick);
     OnAction(FMenus->Comma1, &TFrmMain::CommaClick);
+    auto* finder = new TDeviceFinderMenu(
+        FDat, [this] { return FLink->Connected(); }, [this] { ConnectOrDisconnect(); }, this);
+    connect(FMenus->DeviceFinder1, &QAction::triggered, finder,
+            [finder] { Guarded([finder] { finder->MnuDeviceFinderClick(); }); });
     connect(PgCMain, &QTabWidget::currentChanged, this,
             [this](int index) { Guarded([&] { PgCMainChange(index); }); });
 }
