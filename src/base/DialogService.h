@@ -16,6 +16,9 @@ public:
 
     // A plain box with one OK button ("Instrument Not Responding").
     virtual void showMessage(const QString& text) = 0;
+    // An information box, with its icon, and one OK button ("Instrument must be connected").
+    // A service without a kind of its own for it shows the text as a plain message.
+    virtual void showInformation(const QString& text) { showMessage(text); }
     // A warning box with one OK button.
     virtual void showWarning(const QString& text) = 0;
     // An error box with one OK button, titled with the application title; the text as given.

@@ -454,7 +454,7 @@ void TFrmMain::PollStep()
 void TFrmMain::PanelButtonPressed(TPexLCDButtons*, int button, int heldMs)
 {
     if (!FLink->Connected()) {
-        kx::dialogs().showMessage(QStringLiteral("Instrument must be connected"));
+        kx::dialogs().showInformation(QStringLiteral("Instrument must be connected"));
         return;
     }
     const QByteArray command = TPanelKeys::Command(button, heldMs);

@@ -26,6 +26,10 @@ public:
                         g_parent);
         box.exec();
     }
+    void showInformation(const QString& text) override
+    {
+        QMessageBox::information(g_parent, QApplication::applicationName(), text);
+    }
     void showWarning(const QString& text) override
     {
         QMessageBox::warning(g_parent, QApplication::applicationName(), text);

@@ -41,6 +41,7 @@ QString ScriptedDialogs::nextFile()
 }
 
 void ScriptedDialogs::showMessage(const QString& text) { shown.push_back({Shown::Message, text}); }
+void ScriptedDialogs::showInformation(const QString& text) { shown.push_back({Shown::Information, text}); }
 void ScriptedDialogs::showWarning(const QString& text) { shown.push_back({Shown::Warning, text}); }
 void ScriptedDialogs::showError(const QString& text) { shown.push_back({Shown::Error, text}); }
 bool ScriptedDialogs::askYesNo(const QString& text)

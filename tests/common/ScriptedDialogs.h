@@ -14,7 +14,7 @@ public:
     ~ScriptedDialogs() override;
 
     struct Shown {
-        enum Kind { Message, Warning, Error, Question, OpenFile, SaveFile, Print, PrintSetup } kind;
+        enum Kind { Message, Warning, Error, Question, OpenFile, SaveFile, Print, PrintSetup, Information } kind;
         QString text;
     };
     std::vector<Shown> shown;          // every box and dialog, in order
@@ -26,6 +26,7 @@ public:
     void clear() { shown.clear(); }
 
     void showMessage(const QString& text) override;
+    void showInformation(const QString& text) override;
     void showWarning(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;

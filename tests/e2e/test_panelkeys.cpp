@@ -97,7 +97,9 @@ TEST_F(PanelKeysTest, EveryKeyHasItsCommand)
 TEST_F(PanelKeysTest, DisconnectedKeySaysSoAndSendsNothing)
 {
     QTest::mouseClick(&Mimic(), Qt::LeftButton, {}, KeyPoint(Mimic(), 0));
-    EXPECT_EQ(rig.dialogs.texts(), QStringList({"Instrument must be connected"}));
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Information),
+              QStringList({"Instrument must be connected"}));
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
     EXPECT_TRUE(rig.sent.isEmpty());
 }
 
