@@ -65,9 +65,9 @@ bool TNumEdit::AcceptsChar(QChar c) const
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    // Editing keys, shortcuts and dialog keys (Tab, Enter, Esc) carry no printable text.
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // Editing keys, Ctrl shortcuts and dialog keys (Tab, Enter, Esc) carry no printable text.
+    // A printable one is judged whatever the modifiers: the edit would insert Alt+X as "x".
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     if (printable && !AcceptsChar(typed.at(0))) {
         event->accept();
         return;

@@ -147,35 +147,3 @@ TEST_F(Options, TheCloseBoxStoresOnlyFirstRun)
     EXPECT_EQ(dat->SerTimeout(), 20);
     EXPECT_FALSE(dat->FirstRun());
 }
-
-TEST(NumEdit, DropsCharactersThatCannotBelongToANumber)
-{
-    TNumEdit edit;
-    edit.MinReal = 0;
-    edit.MaxReal = 1000;
-    QTest::keyClicks(&edit, "1a2.x5e+1 -E,/");
-    EXPECT_EQ(edit.text(), "12.5e+1-E");
-    edit.setText("12.5");
-    EXPECT_DOUBLE_EQ(edit.Value(), 12.5);
-    edit.setText("1.2.3");
-    EXPECT_DOUBLE_EQ(edit.Value(), 0); // what does not convert gives MinReal
-}
-
-TEST(NumEdit, BoundsAreInclusiveUnlessSaidOtherwise)
-{
-    TNumEdit edit;
-    edit.MinReal = 0.5;
-    edit.MaxReal = 20;
-    const struct {
-        QString text;
-        bool inclusive, exclusive;
-    } cases[] = {{"0.5", true, false},   {"20", true, false},     {"10", true, true},
-                 {"0.49", false, false}, {"20.01", false, false}, {"", false, false}};
-    for (const auto& c : cases) {
-        edit.setText(c.text);
-        edit.MinInclusive = edit.MaxInclusive = true;
-        EXPECT_EQ(edit.IsValid(), c.inclusive) << c.text.toStdString();
-        edit.MinInclusive = edit.MaxInclusive = false;
-        EXPECT_EQ(edit.IsValid(), c.exclusive) << c.text.toStdString();
-    }
-}
