@@ -51,6 +51,20 @@ int ToTcpPort(const QString& text)
     return port;
 }
 
+// A field of the connection chosen must convert. One of the hidden group is taken too, so
+// choices made there in the same visit are kept, but one that does not convert keeps the
+// value last set and stops nothing.
+int Converted(bool needed, int (*convert)(const QString&), const QString& text, int kept)
+{
+    if (needed)
+        return convert(text);
+    try {
+        return convert(text);
+    } catch (const kx::ViewerError&) {
+        return kept;
+    }
+}
+
 QString CheckedText(const QButtonGroup* group)
 {
     const QAbstractButton* button = group->checkedButton();
@@ -240,13 +254,11 @@ TComSettings TFrmComDialog::Values() const
     values.Parity = std::max(0, FParity->checkedId());
     values.UnitAddress = CBAddress->currentIndex() <= 0 ? kAnyUnit : CBAddress->currentIndex();
     values.TcpHostname = EdtIndHostname->text().trimmed().toLatin1();
-    if (values.Tcp) {
-        values.TcpPort = ToTcpPort(EdtTcpPort->text());
-        return values;
-    }
-    values.BaudRate = ToInteger(CBBaud->currentText());
-    values.DataBits = ToInteger(CheckedText(FData));
-    values.StopBits = ToInteger(CheckedText(FStop));
+    const bool serial = !values.Tcp;
+    values.BaudRate = Converted(serial, ToInteger, CBBaud->currentText(), values.BaudRate);
+    values.DataBits = Converted(serial, ToInteger, CheckedText(FData), values.DataBits);
+    values.StopBits = Converted(serial, ToInteger, CheckedText(FStop), values.StopBits);
+    values.TcpPort = Converted(values.Tcp, ToTcpPort, EdtTcpPort->text(), values.TcpPort);
     return values;
 }
 

@@ -28,9 +28,10 @@ public:
     // Puts the values into the controls. A port or baud rate not in its list leaves no
     // entry selected, except that an existing device file (a pty, a udev link) is added.
     void SetValues(const TComSettings& values);
-    // The values of the controls. Throws kx::ViewerError when a field the chosen connection
-    // needs does not convert ("'Custom' is not a valid integer value"); the fields of the
-    // other connection type keep the values last set when they do not convert.
+    // The values of the controls, those of the hidden group included. Throws kx::ViewerError
+    // when a field the chosen connection needs does not convert ("'Custom' is not a valid
+    // integer value"); a field of the hidden group that does not convert keeps the value last
+    // set.
     TComSettings Values() const;
 
     // Controls, named as in the dialog's layout (each also carries its name as objectName).

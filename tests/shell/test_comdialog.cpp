@@ -181,6 +181,32 @@ TEST_F(ComDialog, ABaudEntryThatIsNotANumberFailsOnlyASerialConnection)
     EXPECT_EQ(d.Values().BaudRate, 12345);
 }
 
+// Each mode takes the other group's fields that convert and keeps the last set value of
+// those that do not.
+TEST_F(ComDialog, TheHiddenGroupGivesItsValidValuesAndKeepsTheRest)
+{
+    TFrmComDialog& d = Dialog(Config("BaudRate=9600\nDataBits=8\nStopBits=1\nTcpPort=2222\n"));
+    d.CBBaud->setCurrentText("Custom");
+    d.findChild<QRadioButton*>("RGData0")->click();
+    d.findChild<QRadioButton*>("RGStop1")->click();
+    d.RBTcp->click();
+    d.EdtTcpPort->setText("4001");
+    TComSettings values = d.Values();
+    EXPECT_EQ(values.BaudRate, 9600);
+    EXPECT_EQ(values.DataBits, 7);
+    EXPECT_EQ(values.StopBits, 2);
+    EXPECT_EQ(values.TcpPort, 4001);
+
+    d.CBBaud->setCurrentText("38400");
+    d.EdtTcpPort->setText("40x1");
+    d.RBSerial->click();
+    values = d.Values();
+    EXPECT_EQ(values.BaudRate, 38400);
+    EXPECT_EQ(values.TcpPort, 2222);
+    d.EdtTcpPort->setText("4002");
+    EXPECT_EQ(d.Values().TcpPort, 4002);
+}
+
 TEST_F(ComDialog, ATcpPortThatIsNotAPortFailsATcpConnection)
 {
     TFrmComDialog& d = Dialog(Config("ConnectionType=1\n"));
@@ -231,6 +257,9 @@ TEST_F(ComDialog, ConfigureTransportBuildsATcpTransportAndStoresTheChoices)
 {
     TdatViewer& config = Config("ConnectionType=0\n");
     WhenShown([](TFrmComDialog& d) {
+        // Serial choices made in the same visit are stored too.
+        d.CBBaud->setCurrentText("19200");
+        d.findChild<QRadioButton*>("RGData0")->click();
         d.RBTcp->click();
         d.EdtIndHostname->setText("10.0.0.5");
         d.EdtTcpPort->setText("4001");
@@ -247,6 +276,8 @@ TEST_F(ComDialog, ConfigureTransportBuildsATcpTransportAndStoresTheChoices)
     EXPECT_EQ(config.TcpHostname(), "10.0.0.5");
     EXPECT_EQ(config.TcpPort(), 4001);
     EXPECT_EQ(config.SerialAddress(), 7);
+    EXPECT_EQ(config.BaudRate(), 19200);
+    EXPECT_EQ(config.DataBits(), 7);
     EXPECT_EQ(config.ResponseTimeout(), config.TcpTimeout());
 }
 
