@@ -1,30 +1,11 @@
 #include "SettingsCommandTable.h"
 
-#include "SettingsRecord.h"
-
-#include <type_traits>
+#include "RecordFieldRef.h"
 
 namespace SettingsCommandTable
 {
 namespace
 {
-
-// A record member named by an expression of r (the record) and n (the line's number);
-// one expression serves both reading and writing the member.
-#define KX_NUM(member)                                                                                       \
-    NumberRef                                                                                                \
-    {                                                                                                        \
-        [](const TdataM90& r, [[maybe_unused]] int n) -> qint32 { return (member); },                        \
-            [](TdataM90& r, [[maybe_unused]] int n, qint32 v) {                                              \
-                (member) = static_cast<std::remove_cvref_t<decltype((member))>>(v);                          \
-            }                                                                                                \
-    }
-#define KX_TXT(member)                                                                                       \
-    TextRef                                                                                                  \
-    {                                                                                                        \
-        [](const TdataM90& r, [[maybe_unused]] int n) -> const QByteArray& { return (member); },             \
-            [](TdataM90& r, [[maybe_unused]] int n) -> QByteArray& { return (member); }                      \
-    }
 
 constexpr Field Num(int index, qint32 min, qint32 max, NumberRef ref, qint32 offset = 0,
                     Direction direction = Direction::Both)

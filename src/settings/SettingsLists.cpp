@@ -140,4 +140,11 @@ QByteArray Entry(const Entries& list, qint32 index)
     return index >= 0 && index < list.size() ? list[index] : QByteArray();
 }
 
+QByteArray EntryName(const Entries& list, qint32 index)
+{
+    if (index >= 0 && index < list.size())
+        return list[index];
+    return "(value " + QByteArray::number(index) + ')';
+}
+
 } // namespace SettingsLists

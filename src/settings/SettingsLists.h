@@ -48,5 +48,8 @@ Entries DecimalPoint(char separator);
 // The entry at index, or the empty text where the record holds a value beyond the list
 // (the indicator accepts wider ranges than some lists name).
 QByteArray Entry(const Entries& list, qint32 index);
+// The entry at index, or "(value N)" for a value beyond the list: what the pages and the
+// report show for such a value, so that it is named instead of hidden.
+QByteArray EntryName(const Entries& list, qint32 index);
 
 } // namespace SettingsLists

@@ -1,19 +1,18 @@
 // Writing a record's commands into a second record reproduces it, and texts from users or
 // files can never split a command line.
 #include "ByteArrayPrinter.h"
+#include "RecordTestUtil.h"
 #include "SettingsRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace
 {
 
-class RandomRecord
+class RandomRecord : public RandomValues
 {
 public:
-    explicit RandomRecord(unsigned seed) : rng(seed) {}
+    using RandomValues::RandomValues;
 
     // Every value carried by a command, inside the range the indicator's replies are
     // accepted in; the values no command carries are random too, so a second record
@@ -66,38 +65,7 @@ public:
             r.LinPercent[i] = Int(-150, 150), r.LinWeight[i] = Int(-99999, 999999);
         r.SetProtectedPort(Int(0, 6));
     }
-
-private:
-    qint32 Int(qint32 min, qint32 max) { return std::uniform_int_distribution<qint32>(min, max)(rng); }
-
-    // Any byte but the three kinds a quoted text leaves out, high bytes and commas included.
-    QByteArray Text(int minLength, int maxLength)
-    {
-        QByteArray text;
-        const int length = Int(minLength, maxLength);
-        while (text.size() < length) {
-            const char c = static_cast<char>(Int(0x20, 0xff));
-            if (c != '"' && c != ';' && c != '\x7f')
-                text += c;
-        }
-        return text;
-    }
-
-    std::mt19937 rng;
 };
-
-// The lines in which two command lists differ, for a readable failure.
-std::string Differences(const QList<QByteArray>& actual, const QList<QByteArray>& expected)
-{
-    std::string text;
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QByteArray a = actual.value(i), e = expected.value(i);
-        if (a != e)
-            text += "\n  got      " + a.toPercentEncoding(" ,\"").toStdString() + "\n  expected " +
-                    e.toPercentEncoding(" ,\"").toStdString();
-    }
-    return text;
-}
 
 void KeepUncarried(TdataM90& into, const TdataM90& from)
 {
