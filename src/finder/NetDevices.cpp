@@ -60,8 +60,16 @@ void TfrmNetworkDevices::BuildControls()
     StringGridNetDevices = new QTableWidget(0, TQuorvikDevice::ColumnCount, GroupBox1);
     StringGridNetDevices->setObjectName(QStringLiteral("StringGridNetDevices"));
     StringGridNetDevices->setHorizontalHeaderLabels(TQuorvikDevice::ColumnTitles());
+    // Nine equal columns are narrower than some titles and values (a MAC address): both wrap
+    // instead of being cut, and each row grows to show its values whole.
+    QHeaderView* titles = StringGridNetDevices->horizontalHeader();
+    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column)
+        StringGridNetDevices->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole,
+                                                                    int(Qt::AlignCenter | Qt::TextWordWrap));
+    titles->setMinimumHeight(2 * titles->fontMetrics().lineSpacing() + 6);
+    StringGridNetDevices->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     StringGridNetDevices->verticalHeader()->hide();
-    StringGridNetDevices->horizontalHeader()->setHighlightSections(false);
+    titles->setHighlightSections(false);
     StringGridNetDevices->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridNetDevices->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridNetDevices->setEditTriggers(QAbstractItemView::NoEditTriggers);
