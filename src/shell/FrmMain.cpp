@@ -2,6 +2,7 @@
 
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
+#include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "DeviceFinderMenu.h"
 #include "DisplayPage.h"
@@ -96,6 +97,7 @@ void TFrmMain::FormCreate()
     FLink->InstallTransport(std::make_unique<TIOIfaceNull>());
     FLink->Closing = false;
     CreateMimics();
+    FCalibration = new TCalibrationWiring(*this, FDat);
     FLink->ResetLink();
     FLink->LinkMode = lmIdle;
     PgCMain->ShowPage(pgDisplay);

@@ -10,6 +10,7 @@
 
 class QTimer;
 class HelpWindow;
+class TCalibrationWiring;
 class TCommandLink;
 enum TLinkMode : quint8;
 class TDisplayPage;
@@ -59,6 +60,7 @@ public:
     TMainPages& Pages() { return *PgCMain; }
     TMainMenus& Menus() { return *FMenus; }
     TStatusBar& StatusBar() { return *FStatusBar; }
+    TCalibrationWiring& Calibration() { return *FCalibration; }
     // The about box created once at start; without one, "&About" makes its own.
     void SetAboutBox(TfrmAbout* about) { FAbout = about; }
 
@@ -114,6 +116,7 @@ private:
     TMainMenus* FMenus;          // child
     TMainPages* PgCMain;         // child
     TStatusBar* FStatusBar;      // child
+    TCalibrationWiring* FCalibration; // child
     QTimer* Timer1;              // child
     QTimer* FResizeTimer;        // child
     TfrmAbout* FAbout = nullptr; // owned by whoever set it

@@ -1,5 +1,6 @@
 #include "MainPages.h"
 
+#include "CalibrationPage.h"
 #include "DisplayPage.h"
 #include "TerminalPage.h"
 #include "pexMimicDisp.h"
@@ -44,19 +45,15 @@ void TMainPages::SetPageVisible(TMainPage page, bool visible)
     setTabVisible(page, visible);
 }
 
-// The calibration controls are added beside the panel when the calibration actions arrive.
+// The calibration controls with the page's mimic in their panel.
 QWidget* TMainPages::BuildCalibrationPage()
 {
-    QWidget* page = NamedPage("tsCalibration");
-    pnlDispCal = new QWidget(page);
-    pnlDispCal->setObjectName(QStringLiteral("pnlDispCal"));
+    CalPage = new TCalibrationPage;
+    pnlDispCal = CalPage->pnlDispCal;
     CalMimic = new TPexMimicDisp(pnlDispCal);
     CalMimic->setObjectName(QStringLiteral("CalMimic"));
     auto* inner = new QVBoxLayout(pnlDispCal);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(CalMimic);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(pnlDispCal, 1);
-    layout->addStretch(1);
-    return page;
+    return CalPage;
 }

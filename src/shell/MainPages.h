@@ -3,6 +3,7 @@
 // each of which can be hidden; the pages' contents are their own classes.
 #include <QTabWidget>
 
+class TCalibrationPage;
 class TCommandLink;
 class TDisplayPage;
 class TPexMimicDisp;
@@ -20,6 +21,7 @@ public:
     TDisplayPage* tsDisplay;
     QWidget* tsSettings;
     QWidget* tsCalibration;
+    TCalibrationPage* CalPage; // the same page as tsCalibration
     QWidget* pnlDispCal;
     TPexMimicDisp* CalMimic;
     QWidget* tsLog;

@@ -5,6 +5,7 @@
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
 {
+    connect(this, &QStatusBar::messageChanged, this, [this] { update(); });
     setObjectName(QStringLiteral("StatusBar"));
     setSizeGripEnabled(false);
     setMinimumHeight(fontMetrics().height() + 8);
@@ -38,6 +39,7 @@ void TStatusBar::paintEvent(QPaintEvent*)
     DrawPlainPanel(painter, 0);
     DrawPlainPanel(painter, 1);
     StatusBarDrawPanel(painter, PanelRect(2));
+    DrawMessage(painter);
 }
 
 void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
@@ -64,4 +66,18 @@ void TStatusBar::StatusBarDrawPanel(QPainter& painter, const QRect& rect)
     painter.setPen(warn ? QColor(Qt::yellow) : QColor(Qt::black));
     const QRect textRect(rect.left() + 30, rect.top() + 2, std::max(0, rect.width() - 30), rect.height() - 2);
     painter.drawText(textRect, Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(text));
+}
+
+// A message (what a calibration did) covers the two traffic panels for as long as it is shown.
+void TStatusBar::DrawMessage(QPainter& painter)
+{
+    const QString message = currentMessage();
+    if (message.isEmpty())
+        return;
+    const QRect r = PanelRect(0).united(PanelRect(2));
+    painter.fillRect(r, palette().toolTipBase());
+    painter.setPen(palette().toolTipText().color());
+    const QRect textRect = r.adjusted(4, 0, -2, 0);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(message, Qt::ElideRight, textRect.width()));
 }

@@ -28,6 +28,7 @@ protected:
 
 private:
     void DrawPlainPanel(QPainter& painter, int panel);
+    void DrawMessage(QPainter& painter);
     void StatusBarDrawPanel(QPainter& painter, const QRect& rect);
 
     std::array<QByteArray, PanelCount> FTexts;

@@ -1,0 +1,109 @@
+// The Calibration page: its layout by weighing mode, the linearisation Set button, and the
+// main window locked while a calibration runs.
+#include "CalibrationPage.h"
+#include "CalibrationWiring.h"
+#include "FrmMain.h"
+#include "MainMenus.h"
+#include "MainPages.h"
+#include "NumberKeysEdit.h"
+#include "ScriptedDialogs.h"
+#include "SettingsModel.h"
+#include "TestUtil.h"
+#include "dmViewer.h"
+#include "pexMimicDisp.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(CalibrationPage, LayoutFollowsTheWeighingMode)
+{
+    TCalibrationPage page;
+    page.show();
+    TdataM90 record;
+    for (const int mode : {3, 0, 3, 2}) {
+        record.WeighMode = mode;
+        page.ApplyWeighModeLayout(record);
+        const bool direct = mode == 3;
+        SCOPED_TRACE(mode);
+        for (QWidget* w : {static_cast<QWidget*>(page.LblCalWeight), static_cast<QWidget*>(page.lblCalWeightUnits),
+                           static_cast<QWidget*>(page.EdtCalWeight), static_cast<QWidget*>(page.GBxLin)})
+            EXPECT_EQ(w->isVisible(), !direct) << w->objectName().toStdString();
+        for (QWidget* w : {static_cast<QWidget*>(page.edtCalDirectZero), static_cast<QWidget*>(page.edtCalDirectSpan),
+                           static_cast<QWidget*>(page.btnCalDirect)})
+            EXPECT_EQ(w->isEnabled(), direct) << w->objectName().toStdString();
+        EXPECT_EQ(page.WithLoads(), !direct);
+    }
+    EXPECT_EQ(page.LBxLCal->count(), 5);
+    EXPECT_EQ(page.LBxLCal->currentRow(), 0);
+    EXPECT_EQ(page.edtCalDirectZero->text(), "0");
+}
+
+TEST(CalibrationPage, SetIsEnabledByTheWeightBoxHoldingText)
+{
+    TCalibrationPage page;
+    page.show();
+    EXPECT_FALSE(page.BtnLSet->isEnabled());
+    // The test runs before a key takes effect: the first character does not enable Set yet.
+    QTest::keyClick(page.EdtLCalWeight, '1');
+    EXPECT_FALSE(page.BtnLSet->isEnabled());
+    QTest::keyClicks(page.EdtLCalWeight, "x5");
+    EXPECT_EQ(page.EdtLCalWeight->text(), "15");
+    EXPECT_TRUE(page.BtnLSet->isEnabled());
+    page.EdtLCalWeight->clear();
+    page.EdtLCalWeightExit();
+    EXPECT_FALSE(page.BtnLSet->isEnabled());
+    page.EdtLCalWeight->setText("2");
+    page.EdtLCalWeightExit();
+    EXPECT_TRUE(page.BtnLSet->isEnabled());
+}
+
+TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
+{
+    const QString ini = kxtest::tempDir() + "/vKX7300.ini";
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n[Options]\r\nFirstRun=0\r\n");
+    file.close();
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat(ini);
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+
+    const auto menusEnabled = [&] {
+        QList<bool> enabled;
+        for (const char* name : {"File1", "Edit1", "Instrument1", "Help1"})
+            enabled << window.findChild<QMenu*>(name)->menuAction()->isEnabled();
+        return enabled;
+    };
+    TCalibrationWiring& wiring = window.Calibration();
+    wiring.SetCalibrating(true);
+    wiring.ShowCalibrationDisplay(TCalibrationFrame::BusyDisplay);
+    EXPECT_FALSE(window.Pages().isEnabled());
+    EXPECT_FALSE(window.Menus().ToolBar1->isEnabled());
+    EXPECT_EQ(menusEnabled(), (QList<bool>{false, true, false, false}));
+    TPexLCD& lcd = window.CalibrationMimic().LCD;
+    for (int segment = 0; segment < 48; ++segment)
+        EXPECT_EQ(lcd.SegmentLit(segment), segment % 8 == 6) << segment;
+    wiring.SetCalibrating(false);
+    EXPECT_TRUE(window.Pages().isEnabled());
+    EXPECT_TRUE(window.Menus().ToolBar1->isEnabled());
+    EXPECT_EQ(menusEnabled(), (QList<bool>{true, true, true, true}));
+
+    // The layout follows the record whenever the settings change.
+    window.Settings().Working.WeighMode = 3;
+    window.Settings().NotifyChanged();
+    EXPECT_TRUE(window.Pages().CalPage->GBxLin->isHidden());
+}
+
+} // namespace

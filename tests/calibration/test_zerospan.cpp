@@ -1,0 +1,181 @@
+// Zero and span: the status polling, error codes, the save question, the settings read, the
+// mV/V entry in the mode "Direct", and the frame around every action.
+#include "CalRig.h"
+#include "Simulator.h"
+#include "TestUtil.h"
+#include "ViewerError.h"
+#include "ZeroSpanCalibration.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using caltest::CalRig;
+
+namespace
+{
+
+const QString SaveQuestion = "Save calibration in indicator? If you select 'No' here, 'Write Settings' can be "
+                             "used later to save the calibration.";
+
+// An indicator that acknowledges every command and answers the status query from a list.
+std::unique_ptr<CalRig> StatusScript(const QByteArray& query, QList<int> statuses)
+{
+    return CalRig::Scripted([query, statuses](const QByteArray& command) mutable -> QByteArray {
+        if (command == query)
+            return statuses.isEmpty() ? QByteArray() : QByteArray::number(statuses.takeFirst());
+        return "0";
+    });
+}
+
+struct StatusCase {
+    QList<int> statuses;
+    int queries;
+};
+
+class StatusSequence : public ::testing::TestWithParam<StatusCase>
+{
+};
+
+TEST_P(StatusSequence, ZeroPollsUntilFiveDoneAnswersSinceTheLastBusy)
+{
+    auto rig = StatusScript("LDW?;", GetParam().statuses);
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration(rig->frame, entry).BtnZeroClick(true);
+
+    EXPECT_EQ(rig->CountSent("LDW?;"), GetParam().queries);
+    EXPECT_EQ(rig->Sent().first(), "LDW;");
+    EXPECT_EQ(rig->Sent().last(), "TDD1;");
+    EXPECT_EQ(rig->dialogs.texts(), QStringList{SaveQuestion});
+    EXPECT_EQ(rig->reads, 1);
+    EXPECT_FALSE(rig->pollBusyDuringRead) << "the frame has ended before the settings are read";
+    EXPECT_EQ(rig->lockChanges, (QList<bool>{true, false}));
+    EXPECT_EQ(rig->lcd, TCalibrationFrame::BusyDisplay);
+    EXPECT_FALSE(rig->settings.InStep());
+    EXPECT_EQ(rig->reports, QStringList{"Zero calibration done (saved in the indicator)."});
+    EXPECT_EQ(rig->frame.Log().Entries().last().statuses, GetParam().statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibration, StatusSequence,
+                         ::testing::Values(StatusCase{{1, 1, 0, 0, 0, 0, 0}, 7},
+                                           StatusCase{{0, 0, 1, 0, 0, 0, 0, 0}, 8}));
+
+// The error box stays open while events run, as a real one does: ticks and replies go on.
+class HoldingDialogs final : public kx::DialogService
+{
+public:
+    explicit HoldingDialogs(kxtest::ScriptedDialogs& inner) : FInner(inner) { kx::setDialogService(this); }
+    ~HoldingDialogs() override { kx::setDialogService(&FInner); }
+    void showMessage(const QString& text) override
+    {
+        kxtest::spin(300);
+        FInner.showMessage(text);
+    }
+    void showWarning(const QString& text) override { FInner.showWarning(text); }
+    void showError(const QString& text) override { FInner.showError(text); }
+    bool askYesNo(const QString& text) override { return FInner.askYesNo(text); }
+    QString getOpenFileName(const QString& c, const QString& d, const QString& f) override
+    {
+        return FInner.getOpenFileName(c, d, f);
+    }
+    QString getSaveFileName(const QString& c, const QString& d, const QString& f) override
+    {
+        return FInner.getSaveFileName(c, d, f);
+    }
+    bool choosePrinter(QPrinter& p) override { return FInner.choosePrinter(p); }
+    bool setupPrinter(QPrinter& p) override { return FInner.setupPrinter(p); }
+
+private:
+    kxtest::ScriptedDialogs& FInner;
+};
+
+struct ErrorCase {
+    int code;
+    const char* message;
+};
+
+class StatusError : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(StatusError, IsShownThenTheSaveQuestionAndTheSettingsRead)
+{
+    auto rig = StatusScript("LWT?;", {1, GetParam().code});
+    HoldingDialogs holding(rig->dialogs);
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration(rig->frame, entry).BTnSpanClick(true, "30.00");
+
+    EXPECT_EQ(rig->Sent().mid(0, 2), (QList<QByteArray>{"CWT3000;", "LWT;"}));
+    EXPECT_EQ(rig->CountSent("LWT?;"), 2) << "polling stops at the error";
+    EXPECT_EQ(rig->dialogs.texts(), (QStringList{GetParam().message, SaveQuestion}));
+    EXPECT_EQ(rig->reads, 1);
+    EXPECT_TRUE(rig->reports.isEmpty()) << "an error is no calibration done";
+    EXPECT_EQ(rig->frame.Log().Entries().last().outcome, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibration, StatusError,
+                         ::testing::Values(ErrorCase{103, "Error: 103 - Span Too Low"},
+                                           ErrorCase{107, "Error: 107 - "}));
+
+TEST(ZeroSpan, NoToTheSaveQuestionSendsNothingAndStillReadsTheSettings)
+{
+    kxsim::SimOptions options;
+    options.calBusyMs = 100;
+    auto rig = CalRig::WithSimulator(options);
+    rig->dialogs.answers = {false};
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration(rig->frame, entry).BtnZeroClick(true);
+
+    EXPECT_EQ(rig->Sent().first(), "LDW;");
+    EXPECT_GE(rig->CountSent("LDW?;"), 5);
+    EXPECT_EQ(rig->CountSent("TDD1;"), 0);
+    EXPECT_EQ(rig->reads, 1);
+    EXPECT_EQ(rig->reports, QStringList{"Zero calibration done (not saved in the indicator: Write Settings "
+                                        "saves it)."});
+}
+
+TEST(ZeroSpan, DirectModeSendsTheSignalTypedIn)
+{
+    auto rig = CalRig::WithSimulator();
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration calibration(rig->frame, entry);
+    calibration.BtnZeroClick(false);
+    entry.text = "-1.2500";
+    calibration.BTnSpanClick(false, "ignored");
+
+    EXPECT_EQ(entry.prompts, (QStringList{"Enter Zero Signal", "Enter Fullscale Span Signal"}));
+    EXPECT_EQ(rig->Sent(), (QList<QByteArray>{"VAL?;", "LDW5000;", "TDD1;", "LWT?;", "LWT-12500;", "TDD1;"}));
+    EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d{4}$").match(QString::fromLatin1(entry.offered.at(0))).hasMatch())
+        << "the indicator's signal is offered with 4 decimals: " << entry.offered.at(0).toStdString();
+    EXPECT_EQ(rig->reads, 2);
+}
+
+TEST(ZeroSpan, FailuresEndTheActionWithTheirMessageAndNoSettingsRead)
+{
+    caltest::SignalAnswer entry;
+    {
+        CalRig rig; // not connected
+        TZeroSpanCalibration calibration(rig.frame, entry);
+        try {
+            calibration.BTnSpanClick(true, "3000");
+            FAIL() << "span without a connection went on";
+        } catch (const kx::ViewerError& e) {
+            EXPECT_EQ(e.message(), "Setting calibration weight failed");
+        }
+        EXPECT_THROW(calibration.BtnZeroClick(true), kx::ViewerError);
+        EXPECT_EQ(rig.lockChanges, (QList<bool>{true, false, true, false}));
+        EXPECT_FALSE(rig.link.CalibrationBusy);
+        EXPECT_EQ(rig.reads, 0);
+    }
+    auto rig = CalRig::WithSimulator();
+    entry.ok = false;
+    try {
+        TZeroSpanCalibration(rig->frame, entry).BtnZeroClick(false);
+        FAIL() << "a cancelled entry went on";
+    } catch (const kx::ViewerError& e) {
+        EXPECT_EQ(e.message(), "mV/V zero calibration cancelled");
+    }
+    EXPECT_EQ(rig->Sent(), QList<QByteArray>{"VAL?;"});
+    EXPECT_EQ(rig->reads, 0);
+}
+
+} // namespace
