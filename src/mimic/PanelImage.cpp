@@ -2,8 +2,10 @@
 
 #include "ViewerError.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <turbojpeg.h>
 
 #include <memory>
@@ -20,6 +22,25 @@ QByteArray readPicture(const QString& fileName)
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
         throw ViewerError(QStringLiteral("Cannot open file %1").arg(fileName));
     return file.readAll();
+}
+
+// A picture header can claim any size; refuse one no panel picture needs before its pixels
+// are allocated (a 700-byte JPEG can claim 20000 x 20000 pixels, 1.6 GB decoded).
+bool plausibleSize(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
+           width * height <= MaxPicturePixels;
+}
+
+QImage decodeBitmap(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "BMP");
+    const QSize size = reader.size();
+    if (!plausibleSize(size.width(), size.height()))
+        return {};
+    return reader.read();
 }
 
 struct TurboJpegCloser {
@@ -49,6 +70,8 @@ QImage decodeJpeg(const QByteArray& data)
     if (tjDecompressHeader3(handle.get(), bytes, data.size(), &width, &height, &subsampling, &colourSpace) !=
         0)
         return {};
+    if (!plausibleSize(width, height))
+        return {};
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
@@ -65,7 +88,7 @@ QImage loadPanelImage(const QString& fileName, PanelImageFormat format)
     if (format == PanelImageFormat::Unknown)
         throw ViewerError(QStringLiteral("Image format not recognised"));
     const QByteArray data = readPicture(fileName);
-    QImage image = format == PanelImageFormat::Jpeg ? decodeJpeg(data) : QImage::fromData(data, "BMP");
+    QImage image = format == PanelImageFormat::Jpeg ? decodeJpeg(data) : decodeBitmap(data);
     if (image.isNull())
         throw ViewerError(QStringLiteral("Invalid picture file %1").arg(fileName));
     if (image.format() != QImage::Format_RGB32)

@@ -8,7 +8,9 @@
 #include "ViewerError.h"
 #include "support_codemaps.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <turbojpeg.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -162,4 +164,72 @@ TEST(PanelPicture, FormatComesFromTheExtensionAndFailuresNameTheFile)
             EXPECT_EQ(e.message(), message);
         }
     }
+}
+
+namespace
+{
+
+QByteArray grayJpeg(int width, int height)
+{
+    tjhandle handle = tjInitCompress();
+    const std::vector<unsigned char> pixels(static_cast<size_t>(width) * height, 0x80);
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_GRAY, &jpeg, &size, TJSAMP_GRAY, 50, 0);
+    QByteArray bytes(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}
+
+QByteArray bitmap(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// Overwrites the size that the first frame header of a JPEG claims.
+QByteArray withClaimedSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    if (sof >= 0) {
+        jpeg[sof + 5] = char(height >> 8);
+        jpeg[sof + 6] = char(height);
+        jpeg[sof + 7] = char(width >> 8);
+        jpeg[sof + 8] = char(width);
+    }
+    return jpeg;
+}
+
+} // namespace
+
+// A picture header can claim any size: one beyond what a panel needs is refused before its
+// pixels are allocated, whatever the rest of the file holds.
+TEST(PanelPicture, PictureClaimingAHugeSizeIsRefused)
+{
+    const QString dir = kxtest::tempDir();
+    const std::pair<QString, QByteArray> pictures[] = {
+        {"wide.jpg", grayJpeg(kx::MaxPictureSide + 1, 8)},
+        {"wide.bmp", bitmap(kx::MaxPictureSide + 1, 1)},
+        {"claims20000.jpg", withClaimedSize(grayJpeg(16, 16), 20000, 20000)},
+        {"claims65500.jpg", withClaimedSize(grayJpeg(16, 16), 65500, 65500)},
+        {"claims9000x8000.jpg", withClaimedSize(grayJpeg(16, 16), 9000, 8000)},
+    };
+    for (const auto& [name, bytes] : pictures) {
+        ASSERT_TRUE(kxtest::writeBytes(dir + "/" + name, bytes)) << qPrintable(name);
+        try {
+            kx::loadPanelImage(dir + "/" + name);
+            ADD_FAILURE() << "no error for " << qPrintable(name);
+        } catch (const kx::ViewerError& e) {
+            EXPECT_EQ(e.message(), "Invalid picture file " + dir + "/" + name);
+        }
+    }
+    // The largest accepted side still decodes.
+    ASSERT_TRUE(kxtest::writeBytes(dir + "/edge.jpg", grayJpeg(kx::MaxPictureSide, 8)));
+    EXPECT_EQ(kx::loadPanelImage(dir + "/edge.jpg").width(), kx::MaxPictureSide);
 }
