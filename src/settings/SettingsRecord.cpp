@@ -3,9 +3,11 @@
 #include "SettingsCommandTable.h"
 #include "comms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 using namespace SettingsCommandTable;
 
@@ -14,19 +16,29 @@ namespace
 
 // A '"' would end the quoted field and a ';' or a control character the command itself, and
 // whatever followed would reach the indicator as commands of its own: they are left out.
+bool LeftOutOfQuotes(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return c == '"' || c == ';' || code < 0x20 || code == 0x7f;
+}
+
+// The text as a quoted field carries it.
+QByteArray QuotableText(const QByteArray& text)
+{
+    if (std::none_of(text.begin(), text.end(), LeftOutOfQuotes))
+        return text;
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (const char c : text)
+        if (!LeftOutOfQuotes(c))
+            kept += c;
+    return kept;
+}
+
 void AppendQuoted(QByteArray& line, const QByteArray& text)
 {
     line += '"';
-    const char* run = text.constData(); // the characters kept since the last one left out
-    const char* const end = run + text.size();
-    for (const char* c = run; c != end; ++c) {
-        const auto code = static_cast<unsigned char>(*c);
-        if (*c == '"' || *c == ';' || code < 0x20 || code == 0x7f) {
-            line.append(run, c - run);
-            run = c + 1;
-        }
-    }
-    line.append(run, end - run);
+    line += QuotableText(text);
     line += '"';
 }
 
@@ -106,8 +118,13 @@ bool IsKnownMnemonic(const QByteArray& line)
 bool TakeField(TdataM90& record, const Tcommsobj& parser, const Field& field, int n, bool apply)
 {
     if (field.isText()) {
+        // The length is checked on the text as it will be written back, so whatever is
+        // accepted here reads back the same after a write.
         QByteArray text;
-        if (!parser.GetText(field.index, text, field.min, field.max))
+        if (!parser.GetText(field.index, text, 0, std::numeric_limits<int>::max()))
+            return false;
+        text = QuotableText(text);
+        if (text.size() < field.min || text.size() > field.max)
             return false;
         if (apply)
             field.text.ref(record, n) = text;

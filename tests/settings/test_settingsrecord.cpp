@@ -171,6 +171,11 @@ const ApplyCase kApplyCases[] = {
          r.EthHostname = "scale-7";
      }},
     {"EthernetShortAddress", {"ETH2,\"1.2.3\""}, nullptr},
+    // Lengths count what a write carries: seven characters, two of which a write leaves out.
+    {"EthernetShortOnceWritten", {"ETH1,\"1.2.3;;\"", QByteArray("ETH1,\"1.2\0\0.3\"", 15)}, nullptr},
+    {"TextKeptAsWritten",
+     {QByteArray("ETH1,\"10.0.\x01" "0.5\"", 16), QByteArray("IDN\"Silo\x7f 4\"", 13)},
+     [](TdataM90& r) { r.EthDhcp = 1, r.EthAddress = "10.0.0.5", r.UnitName = "Silo 4"; }},
     {"PrintSettings",
      {"PRS,2,3,12,4,2"},
      [](TdataM90& r) {

@@ -1,0 +1,45 @@
+// The receive path: bytes split at points taken from the input, handed to the command link in
+// every link mode, with every reply sink and the terminal and status hooks bound.
+#include "CommandLink.h"
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    kxfuzz::initApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    kxfuzz::Input input(data, size);
+    TCommandLink link;
+    link.LinkMode = static_cast<TLinkMode>(input.take() % TCommandLink::ModeCount);
+    link.StatusPollCountdown = input.take() % (TCommandLink::StatusPollCycle + 1);
+    const int splits = input.take() % 8;
+    qsizetype handed = 0;
+    const auto count = [&handed](const QByteArray& reply) {
+        kxfuzz::require(reply.size() <= TCommandLink::MaxReplyLength, "reply within the cap");
+        ++handed;
+    };
+    for (TLinkMode mode : {lmDisplay, lmCalibration})
+        link.SetDisplaySink(mode, count);
+    for (TLinkMode mode : {lmLog, lmReadTransfer, lmWriteTransfer})
+        link.SetReplySink(mode, count);
+    link.OnStatusText = [](int, const QByteArray&) {};
+    link.ShowTerminalLine = [](const QByteArray&) {};
+    link.LogTraffic = [](const QByteArray&, const QByteArray&) {};
+    link.LogLine = [](const QByteArray&) {};
+    std::vector<qsizetype> cuts;
+    for (int i = 0; i < splits; ++i)
+        cuts.push_back(input.take());
+    const QByteArray bytes = input.rest();
+    qsizetype at = 0;
+    for (qsizetype cut : cuts) {
+        const qsizetype length = std::min(cut, bytes.size() - at);
+        link.ReceiveData(bytes.mid(at, length));
+        at += length;
+    }
+    link.ReceiveData(bytes.mid(at));
+    kxfuzz::require(link.RxLine().size() <= TCommandLink::MaxReplyLength, "collected reply within the cap");
+    return 0;
+}
