@@ -1,7 +1,7 @@
 // The settings codec: reply lines into a record, then the record's command lines. Whatever is
 // accepted must come out as lines that cannot split a command, and must read back the same.
 #include "FuzzSupport.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 namespace
 {
