@@ -11,6 +11,9 @@ if(KX_SANITIZE)
     set(KX_FUZZ OFF)
     set(kx_instrument ${kx_sanitizers})
   endif()
-  add_compile_options(-fsanitize=${kx_instrument} -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The vptr check reports false alarms where its type look-up cannot run (a test that uses
+  # up every file descriptor) and knows nothing of the uninstrumented Qt libraries.
+  add_compile_options(-fsanitize=${kx_instrument} -fno-sanitize=vptr -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${kx_sanitizers})
 endif()
