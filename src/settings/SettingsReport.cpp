@@ -1,8 +1,8 @@
 #include "SettingsReport.h"
 
 #include "SettingsLists.h"
-#include "database.h"
-#include "tools.h"
+#include "SettingsRecord.h"
+#include "ValueText.h"
 
 #include <QLocale>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "ReportPrinter.h"
 #include "SettingsReport.h"
 #include "TestUtil.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <QFile>
 #include <QLocale>

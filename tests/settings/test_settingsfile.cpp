@@ -4,7 +4,7 @@
 #include "SettingsFile.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
-#include "database.h"
+#include "SettingsRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,11 +81,11 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFile)
     WriteBytes(path, "ENU3\r\n");
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool writable = QFile(dir + "/probe").open(QIODevice::WriteOnly); // root ignores permissions
-    if (!writable)
+    if (!writable) {
         EXPECT_THROW(SettingsFile::Write(path, TdataM90().GetCommands()), kx::ViewerError);
+    }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!writable)
-        EXPECT_EQ(ReadBytes(path), "ENU3\r\n");
+    EXPECT_EQ(ReadBytes(path), "ENU3\r\n");
     EXPECT_THROW(SettingsFile::Read(dir + "/missing.qis"), kx::ViewerError);
     EXPECT_THROW(SettingsFile::Write(dir + "/no/such/folder.qis", {}), kx::ViewerError);
     EXPECT_EQ(SettingsFile::WithExtension(dir + "/plant"), dir + "/plant.qis");
