@@ -46,7 +46,8 @@ TSettingsWindow::TSettingsWindow(TFrmMain& window) : QObject(&window), FWindow(w
     TMainMenus& menus = window.Menus();
     AddSaveReportItem();
     const auto guarded = [this](QAction* action, void (TSettingsWindow::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { TFrmMain::Guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { TFrmMain::Guarded([&] { (this->*handler)(); }); });
     };
     guarded(menus.Open1, &TSettingsWindow::Open1Click);
     guarded(menus.Save1, &TSettingsWindow::Save1Click);
