@@ -1,10 +1,10 @@
 #include "SettingsReport.h"
 
+#include "SettingsBindings.h"
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
 #include "ValueText.h"
 
-#include <QLocale>
 #include <initializer_list>
 
 namespace L = SettingsLists;
@@ -202,18 +202,14 @@ private:
 
 QByteArray ReportEntry(const QList<QByteArray>& list, qint32 index)
 {
-    if (index >= 0 && index < list.size())
-        return list[index];
-    return "(value " + QByteArray::number(index) + ")";
+    return L::EntryName(list, index);
 }
 
 TReportPageTexts PageTextsFor(const TdataM90& record)
 {
-    const QLocale locale = QLocale::system();
-    const auto mvv = [&locale](qint32 value) { return locale.toString(value / 10000.0, 'f', 4).toLatin1(); };
     TReportPageTexts texts;
-    texts.DirectZero = mvv(record.DirectZero);
-    texts.DirectSpan = mvv(record.DirectSpan);
+    texts.DirectZero = SettingsBindings::DirectMvvText(record.DirectZero);
+    texts.DirectSpan = SettingsBindings::DirectMvvText(record.DirectSpan);
     texts.Buzzer = ReportEntry(L::Buzzer(), record.Buzzer);
     texts.Dhcp = ReportEntry(L::EthDhcp(), record.EthDhcp);
     return texts;
