@@ -1,5 +1,6 @@
 #include "SettingsWindow.h"
 
+#include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "FrmMain.h"
 #include "MainMenus.h"
@@ -43,6 +44,8 @@ TSettingsWindow::TSettingsWindow(TFrmMain& window) : QObject(&window), FWindow(w
 
     window.OnReadSettings = [this] { ReadSettings1Click(); };
     window.OnWriteSettings = [this] { WriteSettings1Click(); };
+    // A calibration that succeeded reads the settings again, through the same workflow.
+    window.Calibration().ReadSettingsWorkflow = [this] { return FRead->Run(); };
     TMainMenus& menus = window.Menus();
     AddSaveReportItem();
     const auto guarded = [this](QAction* action, void (TSettingsWindow::*handler)()) {
