@@ -1,6 +1,7 @@
 #include "CommandLink.h"
 
 #include "DialogService.h"
+#include "SecretText.h"
 
 #include <QEventLoop>
 #include <QtGlobal>
@@ -65,9 +66,11 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
 {
     if (!Connected() || text.isEmpty())
         return;
+    // What is shown and logged carries the passcode masked; only the wire gets its digits.
+    const QByteArray visible = MaskPasscode(text);
     if (OnStatusText)
-        OnStatusText(0, text);
-    QByteArray shown = ">>>" + text;
+        OnStatusText(0, visible);
+    QByteArray shown = ">>>" + visible;
     QByteArray data;
     if (useStxEtx) {
         data = STX + text + ETX;
@@ -80,7 +83,7 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
     }
     FIOInterface->Write(data);
     if (LogTraffic)
-        LogTraffic("out", data);
+        LogTraffic("out", MaskPasscode(data));
     if (ShowTerminalLine)
         ShowTerminalLine(shown);
 }

@@ -13,6 +13,7 @@
 #include "PanelKeys.h"
 #include "QtDialogService.h"
 #include "SettingsModel.h"
+#include "SettingsWindow.h"
 #include "StatusBar.h"
 #include "TerminalPage.h"
 #include "TrafficLog.h"
@@ -105,6 +106,7 @@ void TFrmMain::FormCreate()
     FLink->UnitAddress = 99;
     RepaintTick = 0;
     ConnectActions();
+    FSettingsWindow = new TSettingsWindow(*this);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
     FTrafficLog->Attach(*FLink);

@@ -20,6 +20,7 @@ class TMainPages;
 class TPexLCDButtons;
 class TPexMimicDisp;
 class TSettingsModel;
+class TSettingsWindow;
 class TStatusBar;
 class TTrafficLog;
 class TdatViewer;
@@ -61,6 +62,9 @@ public:
     TMainMenus& Menus() { return *FMenus; }
     TStatusBar& StatusBar() { return *FStatusBar; }
     TCalibrationWiring& Calibration() { return *FCalibration; }
+    TdatViewer& Config() { return FDat; }
+    // Read/Write Settings, settings files, the report.
+    TSettingsWindow& SettingsCommands() { return *FSettingsWindow; }
     // The about box created once at start; without one, "&About" makes its own.
     void SetAboutBox(TfrmAbout* about) { FAbout = about; }
 
@@ -117,6 +121,7 @@ private:
     TMainPages* PgCMain;         // child
     TStatusBar* FStatusBar;      // child
     TCalibrationWiring* FCalibration; // child
+    TSettingsWindow* FSettingsWindow; // child
     QTimer* Timer1;              // child
     QTimer* FResizeTimer;        // child
     TfrmAbout* FAbout = nullptr; // owned by whoever set it

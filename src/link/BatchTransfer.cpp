@@ -1,0 +1,174 @@
+#include "BatchTransfer.h"
+
+#include "CommandLink.h"
+#include "DialogService.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+
+TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(parent), FLink(link)
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("TransferTimer"));
+    // The transfer's pace is counted in these ticks; a coarse timer would stretch it.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(TickInterval);
+    connect(Timer1, &QTimer::timeout, this, &TBatchTransfer::Timer1Timer);
+}
+
+TBatchTransfer::~TBatchTransfer()
+{
+    AttachToLink(false);
+}
+
+void TBatchTransfer::AttachToLink(bool attach)
+{
+    TCommandLink::TReplySink sink;
+    if (attach)
+        sink = [this](const QByteArray& reply) { TransferReply(reply); };
+    FLink.SetReplySink(lmReadTransfer, sink);
+    FLink.SetReplySink(lmWriteTransfer, sink);
+}
+
+void TBatchTransfer::LoadTransfer(const QList<QByteArray>& commands, const QList<QByteArray>& expected)
+{
+    ClearTransfer();
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        AddTransferItem(commands[i], i < expected.size() ? expected[i] : QByteArray());
+}
+
+void TBatchTransfer::AddTransferItem(const QByteArray& command, const QByteArray& expected)
+{
+    FCommands.append(command);
+    FExpected.append(expected);
+    ++FProgressMaximum;
+    emit ProgressChanged(FProgress, FProgressMaximum);
+}
+
+void TBatchTransfer::ClearTransfer()
+{
+    FCommands.clear();
+    FExpected.clear();
+    FProgressMaximum = 0;
+    FTransferIndex = 0;
+}
+
+void TBatchTransfer::Start()
+{
+    FAwaiting = false;
+    FDelayTicks = StartDelayTicks;
+    FRetries = 0;
+    FRefusals = 0;
+    FProgress = 0;
+    FTickCount = 0;
+    FRefused.clear();
+    FResult = TResult::Running;
+    emit ProgressChanged(FProgress, FProgressMaximum);
+    AttachToLink(true);
+    Timer1->start();
+}
+
+void TBatchTransfer::Cancel()
+{
+    if (!Running())
+        return;
+    FCommands.clear();
+    FExpected.clear();
+    FDelayTicks = 0;
+    FAwaiting = false;
+    Finish(TResult::Cancelled);
+}
+
+void TBatchTransfer::Timer1Timer()
+{
+    if (!Running())
+        return;
+    ++FTickCount;
+    if (FDelayTicks > 0) {
+        --FDelayTicks;
+        return;
+    }
+    if (FTransferIndex < FCommands.size())
+        SendCurrent();
+    else
+        Finish(TResult::Ok);
+}
+
+void TBatchTransfer::SendCurrent()
+{
+    const QByteArray command = FCommands[FTransferIndex];
+    FLink.SendCommand(command, false);
+    if (!FExpected[FTransferIndex].isEmpty()) {
+        FDelayTicks = ReplyWaitTicks;
+        ++FRetries;
+        FAwaiting = true;
+    } else {
+        FDelayTicks = NoReplyDelayTicks;
+        FRetries = 0;
+        FRefusals = 0;
+        FAwaiting = false;
+        ++FTransferIndex;
+    }
+    if (FRetries <= MaxRetries)
+        return;
+    // "Instrument Not Responding" alone would hide that the indicator did answer, and
+    // which setting it would not take.
+    if (FRefusals > 0) {
+        FRefused = command;
+        if (FLink.LogLine)
+            FLink.LogLine("TFrmTraffic: Command refused: " + command);
+    }
+    FCommands.clear();
+    FExpected.clear();
+    // The transfer has ended before the box opens, so replies and ticks handled while it is
+    // open change nothing.
+    FResult = TResult::NotResponding;
+    Timer1->stop();
+    AttachToLink(false);
+    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+    emit Finished(FResult);
+}
+
+void TBatchTransfer::TransferReply(const QByteArray& reply)
+{
+    if (!Running())
+        return;
+    if (reply != "?") {
+        if (FAwaiting) {
+            FAwaiting = false;
+            FRetries = 0;
+            FRefusals = 0;
+            FExpected[FTransferIndex].append(reply);
+            ++FTransferIndex;
+        }
+        // Replies nobody awaits still move the bar, but never past its end.
+        FProgress = std::min(FProgress + 1, FProgressMaximum);
+        emit ProgressChanged(FProgress, FProgressMaximum);
+    } else if (FAwaiting) {
+        ++FRefusals;
+    }
+    FDelayTicks = 0;
+}
+
+void TBatchTransfer::Finish(TResult result)
+{
+    FResult = result;
+    Timer1->stop();
+    AttachToLink(false);
+    emit Finished(result);
+}
+
+TBatchTransfer::TResult TBatchTransfer::Run()
+{
+    QEventLoop loop;
+    const auto quit = connect(this, &TBatchTransfer::Finished, &loop, &QEventLoop::quit);
+    Start();
+    if (Running())
+        loop.exec();
+    disconnect(quit);
+    // An application that ends while the transfer runs stops the loop early.
+    if (Running())
+        Finish(TResult::Cancelled);
+    return FResult;
+}

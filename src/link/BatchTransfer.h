@@ -1,0 +1,86 @@
+#pragma once
+// TBatchTransfer sends a list of commands one after the other on its own 20 ms timer,
+// waits where a reply is expected, resends unanswered or refused commands, and collects
+// each reply behind its expected text. The transfer dialog shows it; the command line
+// runs it without a window.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+class QTimer;
+class TCommandLink;
+
+class TBatchTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TickInterval = 20; // ms
+    static constexpr int StartDelayTicks = 2;
+    static constexpr int ReplyWaitTicks = 200;
+    static constexpr int NoReplyDelayTicks = 5;
+    static constexpr int MaxRetries = 3; // the send after these ends the transfer
+
+    enum class TResult { Idle, Running, Ok, Cancelled, NotResponding };
+
+    // Replies reach the transfer while it runs and the link is in lmReadTransfer or
+    // lmWriteTransfer; the caller sets the mode.
+    explicit TBatchTransfer(TCommandLink& link, QObject* parent = nullptr);
+    ~TBatchTransfer() override;
+
+    // commands and expected have the same length; an empty expected entry awaits no reply,
+    // any other is the text the reply is appended to.
+    void LoadTransfer(const QList<QByteArray>& commands, const QList<QByteArray>& expected);
+    void AddTransferItem(const QByteArray& command, const QByteArray& expected);
+    void ClearTransfer();
+
+    // Begins sending: the first command goes out on the third tick.
+    void Start();
+    // Ends a running transfer with Cancelled; the lists are emptied.
+    void Cancel();
+    // Every reply while the transfer runs.
+    void TransferReply(const QByteArray& reply);
+    // One tick of the timer.
+    void Timer1Timer();
+
+    // Starts the transfer and runs the event loop until it ends, for callers without a window.
+    TResult Run();
+
+    TResult Result() const { return FResult; }
+    bool Running() const { return FResult == TResult::Running; }
+    const QList<QByteArray>& Commands() const { return FCommands; }
+    // After Ok: each awaited entry holds its text followed by the reply.
+    const QList<QByteArray>& Expected() const { return FExpected; }
+    int TransferIndex() const { return FTransferIndex; }
+    int Progress() const { return FProgress; }
+    int ProgressMaximum() const { return FProgressMaximum; }
+    // The command the indicator kept refusing with "?" when the transfer ended NotResponding;
+    // empty when it simply stayed silent.
+    const QByteArray& RefusedCommand() const { return FRefused; }
+    // Ticks since Start.
+    int TickCount() const { return FTickCount; }
+
+signals:
+    void ProgressChanged(int value, int maximum);
+    void Finished(TBatchTransfer::TResult result);
+
+private:
+    void SendCurrent();
+    void Finish(TResult result);
+    void AttachToLink(bool attach);
+
+    TCommandLink& FLink;
+    QTimer* Timer1; // child
+    QList<QByteArray> FCommands;
+    QList<QByteArray> FExpected;
+    int FTransferIndex = 0;
+    bool FAwaiting = false;
+    int FRetries = 0;
+    int FDelayTicks = 0;
+    int FRefusals = 0; // "?" answers to the current command
+    int FProgress = 0;
+    int FProgressMaximum = 0;
+    int FTickCount = 0;
+    TResult FResult = TResult::Idle;
+    QByteArray FRefused;
+};

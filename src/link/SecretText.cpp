@@ -1,0 +1,30 @@
+#include "SecretText.h"
+
+namespace
+{
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool StartsCommand(const QByteArray& text, qsizetype at)
+{
+    return at == 0 || text[at - 1] == ';' || text[at - 1] == '\x02';
+}
+
+} // namespace
+
+QByteArray MaskPasscode(const QByteArray& text)
+{
+    QByteArray out = text;
+    qsizetype at = 0;
+    while ((at = out.indexOf("PCD", at)) >= 0) {
+        qsizetype digit = at + 3;
+        if (StartsCommand(out, at))
+            for (; digit < out.size() && IsDigit(out[digit]); ++digit)
+                out[digit] = '*';
+        at = digit;
+    }
+    return out;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Reads the indicator's whole configuration into both settings records. The main window's
+// Read Settings, the calibration actions after they succeed and the command line run it.
+#include "BatchTransfer.h"
+
+#include <QString>
+
+class TCommandLink;
+class TSettingsModel;
+class TSettingsWorkflowHost;
+
+class TReadSettingsWorkflow
+{
+public:
+    TReadSettingsWorkflow(TCommandLink& link, TSettingsModel& settings, TSettingsWorkflowHost& host);
+
+    // ReadSettings1Click: true when every setting was read. On failure Failure() says why
+    // ("Instrument Not Connected", "Instrument Not Responding", "Cancelled").
+    bool Run();
+    const QString& Failure() const { return FFailure; }
+    // The queries sent and the replies collected by the last run.
+    const TBatchTransfer& Transfer() const { return FTransfer; }
+
+private:
+    TCommandLink& FLink;
+    TSettingsModel& FSettings;
+    TSettingsWorkflowHost& FHost;
+    TBatchTransfer FTransfer;
+    QString FFailure;
+};
+
+// The failure text of a transfer that did not end with Ok; a refused command is named.
+QString TransferFailure(const TBatchTransfer& transfer);

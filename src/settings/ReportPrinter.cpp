@@ -1,0 +1,81 @@
+#include "ReportPrinter.h"
+
+#include "SettingsFile.h"
+#include "ViewerError.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace ReportPrinter
+{
+
+namespace
+{
+
+constexpr int LeadingEmptyLines = 3;
+const QByteArray Indent = "     ";
+
+} // namespace
+
+QFont ReportFont()
+{
+    QFont font(QStringLiteral("Courier New"), 9);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setFamily(fixed.family());
+    }
+    return font;
+}
+
+void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw kx::ViewerError(QStringLiteral("Printing failed: the printer could not be opened"));
+    painter.setFont(QFont(font, &device));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lineHeight = metrics.lineSpacing();
+    const int pageBottom = painter.viewport().height();
+    QList<QByteArray> printed(LeadingEmptyLines);
+    for (const QByteArray& line : lines)
+        printed.append(Indent + line);
+    int y = metrics.ascent();
+    for (const QByteArray& line : printed) {
+        if (y + metrics.descent() > pageBottom) {
+            device.newPage();
+            y = metrics.ascent();
+        }
+        painter.drawText(0, y, QString::fromLatin1(line));
+        y += lineHeight;
+    }
+    painter.end();
+}
+
+void WritePdf(const QString& path, const QList<QByteArray>& lines, const QString& title)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("KX7300 Viewer"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        PrintLines(writer, lines);
+    }
+    SettingsFile::WriteWhole(path, pdf);
+}
+
+void WriteText(const QString& path, const QList<QByteArray>& lines)
+{
+    SettingsFile::Write(path, lines);
+}
+
+} // namespace ReportPrinter

@@ -1,0 +1,24 @@
+#pragma once
+// Prints report lines as a text printer would: three empty lines, then every line with five
+// spaces in front, in one fixed-pitch font, starting a new page whenever one is full.
+// Drives a printer or a PDF writer alike.
+#include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace ReportPrinter
+{
+
+// The font of the header memo: Courier New 9 points, or the system's fixed-pitch font.
+QFont ReportFont();
+// Draws the lines onto the device; throws kx::ViewerError when the device cannot be drawn on.
+void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font = ReportFont());
+// Writes the lines as a PDF file through a temporary file and a rename.
+void WritePdf(const QString& path, const QList<QByteArray>& lines, const QString& title);
+// Writes the lines as a text file with CR LF line ends, through a temporary file and a rename.
+void WriteText(const QString& path, const QList<QByteArray>& lines);
+
+} // namespace ReportPrinter

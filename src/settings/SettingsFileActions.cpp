@@ -1,0 +1,68 @@
+#include "SettingsFileActions.h"
+
+#include "CommandLink.h"
+#include "DialogService.h"
+#include "SettingsFile.h"
+#include "SettingsModel.h"
+#include "SettingsWorkflow.h"
+#include "SettingsWorkflowHost.h"
+
+TSettingsFileActions::TSettingsFileActions(TCommandLink& link, TSettingsModel& settings,
+                                           TSettingsWorkflowHost& host)
+    : FLink(link), FSettings(settings), FHost(host)
+{
+}
+
+void TSettingsFileActions::Open1Click()
+{
+    const QString path = kx::dialogs().getOpenFileName(SettingsFile::OpenTitle, {}, SettingsFile::Filter);
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void TSettingsFileActions::Save1Click()
+{
+    const QString path = SettingsFile::WithExtension(
+        kx::dialogs().getSaveFileName(SettingsFile::SaveTitle, {}, SettingsFile::Filter));
+    if (!path.isEmpty())
+        SaveFile(path);
+}
+
+bool TSettingsFileActions::OpenFile(const QString& path)
+{
+    return OpenLines(SettingsFile::Read(path));
+}
+
+bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)
+{
+    if (FLink.Connected() && !AskProtectedPort())
+        return false;
+    FSettings.Working.ApplyLines(lines);
+    if (FHost.PrepareChart)
+        FHost.PrepareChart();
+    FHost.ShowSettings();
+    FHost.SettingsArrived();
+    // A file carries no identity: the status bar shows none until settings are read again.
+    FSettings.Working.UnitSerial.clear();
+    FSettings.SetInStep(false);
+    FHost.UpdateStatusText();
+    return true;
+}
+
+// The indicator names the port this program reaches it through, which the Serial page locks.
+bool TSettingsFileActions::AskProtectedPort()
+{
+    const TPollingSuspended quiet(FLink);
+    FLink.WaitTicks(FLink.ResponseTimeout);
+    auto previous = FLink.OnProtectedPort;
+    FLink.OnProtectedPort = [this](int port) { FSettings.Working.SetProtectedPort(port); };
+    const bool answered = FLink.Transact("WFP?", false, &TCommandLink::WfpReply, "WFP");
+    FLink.OnProtectedPort = previous;
+    return answered;
+}
+
+void TSettingsFileActions::SaveFile(const QString& path)
+{
+    FHost.TakeSettings();
+    SettingsFile::Write(path, FSettings.Working.GetCommands());
+}

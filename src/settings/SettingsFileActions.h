@@ -1,0 +1,34 @@
+#pragma once
+// Open and Save of the settings branch: a settings file into the working record (asking the
+// indicator first which port it is connected through), and the working record into a file.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class TCommandLink;
+class TSettingsModel;
+class TSettingsWorkflowHost;
+
+class TSettingsFileActions
+{
+public:
+    TSettingsFileActions(TCommandLink& link, TSettingsModel& settings, TSettingsWorkflowHost& host);
+
+    // Open1Click and Save1Click: the file dialogs, then OpenFile or SaveFile.
+    void Open1Click();
+    void Save1Click();
+    // Reads the file and opens its lines; throws kx::ViewerError when it cannot be read.
+    bool OpenFile(const QString& path);
+    // Applies the lines to the working record. While connected the indicator is asked "WFP?"
+    // first, and the lines are applied only when it answers. True when applied.
+    bool OpenLines(const QList<QByteArray>& lines);
+    // Takes the pages and writes the working record's commands; throws kx::ViewerError.
+    void SaveFile(const QString& path);
+
+private:
+    bool AskProtectedPort();
+
+    TCommandLink& FLink;
+    TSettingsModel& FSettings;
+    TSettingsWorkflowHost& FHost;
+};

@@ -1,0 +1,95 @@
+// The main window's settings commands against the simulator: reading through the menu fills
+// the records, the pages and the status bar; the Calibration page asks before writing.
+#include "CommandLink.h"
+#include "MainMenus.h"
+#include "MainPages.h"
+#include "SettingsModel.h"
+#include "SettingsWindow.h"
+#include "StatusBar.h"
+#include "TestUtil.h"
+#include "ViewerRig.h"
+#include "trafficdlg.h"
+
+#include <QAction>
+#include <QImage>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Lines = QList<QByteArray>;
+
+class SettingsWindowTest : public ::testing::Test
+{
+protected:
+    void ConnectAndRead()
+    {
+        rig.Connect();
+        ASSERT_TRUE(kxtest::waitUntil([&] { return rig.window->Menus().ReadSettings1->isEnabled(); }, 10000));
+        ASSERT_TRUE(kxtest::waitUntil([&] { return rig.sent.size() > 3; }));
+        TFrmTraffic& dialog = rig.window->SettingsCommands().TrafficDialog();
+        QObject::connect(dialog.PBprogress, &QProgressBar::valueChanged, &dialog, [&](int v) {
+            if (dialog.isVisible())
+                shownCaption = dialog.windowTitle(), progress = v;
+        });
+        rig.window->Menus().ReadSettings1->trigger();
+    }
+
+    // The fill colour of status panel 2, left of its text.
+    QColor PanelColour()
+    {
+        TStatusBar& bar = rig.window->StatusBar();
+        const QImage image = bar.grab().toImage();
+        const QRect panel = bar.PanelRect(2);
+        return image.pixelColor(panel.left() + 10, panel.center().y());
+    }
+
+    ViewerRig rig;
+    QString shownCaption;
+    int progress = 0;
+};
+
+TEST_F(SettingsWindowTest, ReadFillsRecordsPagesAndStatusBar)
+{
+    ConnectAndRead();
+    TSettingsModel& settings = rig.window->Settings();
+    EXPECT_EQ(shownCaption, "Read Settings from Instrument");
+    EXPECT_EQ(progress, 58);
+    EXPECT_EQ(settings.Working.UnitSerial, "1234567");
+    EXPECT_EQ(settings.Working.GetCommands(), settings.Instrument.GetCommands());
+    EXPECT_TRUE(rig.window->Pages().PageVisible(pgSettings));
+    EXPECT_TRUE(rig.window->Pages().PageVisible(pgCalibration));
+    const QByteArray status = rig.window->StatusBar().PanelText(2);
+    EXPECT_TRUE(status.startsWith("Unit 1, SN: 1234567, Version R60u, ID: KX7300, Port: "))
+        << status.constData();
+    EXPECT_NE(PanelColour(), QColor(Qt::red));
+    EXPECT_EQ(rig.window->Link().LinkMode, lmDisplay); // back to what it was
+    EXPECT_FALSE(rig.window->Link().PollingSuspended);
+
+    // A change found when turning away from the pages: the warning colour.
+    settings.Working.Buzzer = 1;
+    rig.window->Pages().ShowPage(pgSettings);
+    rig.dialogs.answers = {false};
+    const qsizetype before = rig.sent.size();
+    rig.window->Pages().ShowPage(pgCalibration);
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Question),
+              QStringList{"Current Settings not sent to instrument.  Send now?"});
+    EXPECT_FALSE(settings.InStep());
+    EXPECT_EQ(PanelColour(), QColor(Qt::red));
+    kxtest::spin(100);
+    for (const QByteArray& c : rig.SentFrom(int(before)))
+        EXPECT_TRUE(c == "FPL?;" || c.endsWith("ESR?;")) << c.constData(); // only the polls
+
+    // Yes: the change is written.
+    rig.window->Pages().ShowPage(pgDisplay);
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !rig.window->Link().TransactionWaiting(); }));
+    rig.dialogs.answers = {true};
+    rig.window->Pages().ShowPage(pgCalibration);
+    EXPECT_TRUE(settings.InStep());
+    EXPECT_EQ(settings.Instrument.Buzzer, 1);
+    EXPECT_TRUE(rig.sent.contains("BUZ1;"));
+    EXPECT_NE(PanelColour(), QColor(Qt::red));
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// Reading and writing settings against the simulator over TCP: which commands reach the
+// indicator, what the records hold afterwards, the passcode step, and the silent indicator.
+#include "BatchTransfer.h"
+#include "CommandLink.h"
+#include "IOIface.h"
+#include "Indicator.h"
+#include "ReadSettingsWorkflow.h"
+#include "ScriptedDialogs.h"
+#include "SettingsModel.h"
+#include "SettingsStore.h"
+#include "SettingsWorkflowHost.h"
+#include "Simulator.h"
+#include "TestUtil.h"
+#include "TrafficLog.h"
+#include "WriteSettingsWorkflow.h"
+
+#include <QFile>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Lines = QList<QByteArray>;
+using TOutcome = TWriteSettingsWorkflow::TOutcome;
+
+// Runs each transfer without a window and answers the passcode dialog from a script.
+class TestHost final : public TSettingsWorkflowHost
+{
+public:
+    QStringList captions;
+    std::deque<std::optional<QByteArray>> passcodes;
+    int passcodeAsked = 0;
+    int blanked = 0;
+    int arrived = 0;
+    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption) override
+    {
+        captions << caption;
+        return transfer.Run();
+    }
+    std::optional<QByteArray> AskPasscode() override
+    {
+        ++passcodeAsked;
+        if (passcodes.empty())
+            return std::nullopt;
+        auto p = passcodes.front();
+        passcodes.pop_front();
+        return p;
+    }
+    void BlankDisplay() override { ++blanked; }
+    void SettingsArrived() override { ++arrived; }
+};
+
+class SettingsWorkflows : public ::testing::Test
+{
+protected:
+    void Start(kxsim::SimOptions o = {})
+    {
+        o.tcpPort = 0;
+        o.udpPort = -1;
+        o.loadScript = "0:0";
+        sim = std::make_unique<kxsim::Simulator>(o);
+        QString error;
+        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+        QObject::connect(sim.get(), &kxsim::Simulator::traffic, sim.get(), [this](const QByteArray& line) {
+            if (line.startsWith("<<"))
+                received << line.mid(2).trimmed().replace(";", "");
+        });
+        auto socket = std::make_unique<TIOIfaceSocket>();
+        socket->SetAddress("127.0.0.1");
+        socket->SetPort(sim->tcpPort());
+        link.InstallTransport(std::move(socket));
+        link.ResponseTimeout = 20;
+        link.ResetLink();
+        link.Transport()->Open();
+        link.LogTraffic = [this](const QByteArray& direction, const QByteArray& data) {
+            if (direction == "out")
+                sent << data.chopped(1);
+            if (log.IsOpen())
+                log.LogTraffic({}, direction, data);
+        };
+        link.LogLine = [this](const QByteArray& line) { log.WriteLogLine(line); };
+        QObject::connect(&ticker, &QTimer::timeout, &link, [this] { link.LinkTick([] {}); });
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.start(10);
+        ASSERT_TRUE(kxtest::waitUntil([this] { return link.Connected(); }));
+    }
+
+    kxsim::SettingsStore& Store() { return sim->indicator().settings(); }
+
+    void Read()
+    {
+        TReadSettingsWorkflow read(link, model, host);
+        ASSERT_TRUE(read.Run()) << read.Failure().toStdString();
+        sent.clear();
+        received.clear();
+    }
+
+    TOutcome Write()
+    {
+        TWriteSettingsWorkflow write(link, model, host);
+        const TOutcome outcome = write.Run();
+        failure = write.Failure();
+        return outcome;
+    }
+
+    static Lines BuildQueries()
+    {
+        Lines queries, prefixes;
+        TdataM90::GetQueries(false, queries, prefixes);
+        return queries;
+    }
+
+    kxtest::ScriptedDialogs dialogs;
+    std::unique_ptr<kxsim::Simulator> sim;
+    TTrafficLog log;
+    TCommandLink link;
+    TSettingsModel model;
+    TestHost host;
+    QTimer ticker;
+    Lines sent, received;
+    QString failure;
+};
+
+TEST_F(SettingsWorkflows, ReadFillsBothRecords)
+{
+    kxsim::SimOptions o;
+    o.serial = "7654321";
+    Start(o);
+    Store().write("ENU", "3");
+    model.Working.Units = 0;
+    model.Instrument.FullScale1 = 1;
+    TReadSettingsWorkflow read(link, model, host);
+    ASSERT_TRUE(read.Run());
+    EXPECT_EQ(sent.size(), 58);
+    EXPECT_EQ(host.captions, QStringList{"Read Settings from Instrument"});
+    EXPECT_EQ(model.Working.UnitSerial, "7654321");
+    EXPECT_EQ(model.Working.Units, 3);
+    EXPECT_EQ(model.Working.GetCommands(), model.Instrument.GetCommands());
+    const Lines indicator = Store().commandLines();
+    for (const QByteArray& line : model.Working.GetCommands())
+        EXPECT_TRUE(indicator.contains(line)) << line.constData();
+    EXPECT_TRUE(model.InStep());
+    EXPECT_EQ(host.arrived, 1);
+    EXPECT_EQ(host.blanked, 1);
+    EXPECT_FALSE(link.PollingSuspended);
+}
+
+TEST_F(SettingsWorkflows, WhatAWriteSends)
+{
+    Start();
+    Read();
+    // Nothing changed: no transfer at all, and "TDD1" twice.
+    EXPECT_EQ(Write(), TOutcome::NothingToWrite);
+    EXPECT_EQ(sent, (Lines{"TDD1", "TDD1"}));
+    EXPECT_TRUE(model.InStep());
+
+    // Only the buzzer: the build read, then the one command, stored and locked.
+    sent.clear();
+    model.Working.Buzzer = 1;
+    model.SetInStep(false);
+    EXPECT_EQ(Write(), TOutcome::Written);
+    EXPECT_EQ(sent, BuildQueries() + Lines({"BUZ1", "TDD1", "PCD", "TDD1"}));
+    EXPECT_EQ(Store().query("BUZ", {}), "1");
+    EXPECT_EQ(model.Instrument.Buzzer, 1);
+    EXPECT_TRUE(model.InStep());
+    EXPECT_EQ(host.passcodeAsked, 0);
+}
+
+TEST_F(SettingsWorkflows, TheBuildReadDropsWhatTheIndicatorHolds)
+{
+    Start();
+    Read();
+    Store().write("ENU", "3"); // changed at the indicator since the read
+    model.Working.Units = 3;
+    model.Working.Buzzer = 1;
+    EXPECT_EQ(Write(), TOutcome::Written);
+    EXPECT_EQ(sent, BuildQueries() + Lines({"BUZ1", "TDD1", "PCD", "TDD1"}));
+    EXPECT_EQ(host.passcodeAsked, 0);
+}
+
+TEST_F(SettingsWorkflows, UnitsChangeWithAPasscode)
+{
+    kxsim::SimOptions o;
+    o.passcode = "4321";
+    Start(o);
+    const QString logFile = kxtest::tempDir() + "/traffic.log";
+    log.StartTrafficLog(logFile);
+    Read();
+    model.Working.Units = 3;
+    const Lines asking = BuildQueries() + Lines{"PCD?"};
+
+    // Cancel: nothing but the queries, no "TDD1", the instrument copy as it was.
+    EXPECT_EQ(Write(), TOutcome::PasscodeCancelled);
+    EXPECT_EQ(host.passcodeAsked, 1);
+    EXPECT_EQ(sent, asking);
+    EXPECT_EQ(model.Instrument.Units, 2);
+
+    // A wrong passcode: "Invalid Setting", nothing written.
+    sent.clear();
+    host.passcodes = {QByteArray("1111")};
+    EXPECT_EQ(Write(), TOutcome::PasscodeRefused);
+    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error), QStringList{"Invalid Setting"});
+    EXPECT_EQ(sent, asking + Lines{"PCD****"});
+    EXPECT_EQ(Store().query("ENU", {}), "2");
+
+    // The right one: ENU written after it.
+    sent.clear();
+    received.clear();
+    host.passcodes = {QByteArray("4321")};
+    EXPECT_EQ(Write(), TOutcome::Written);
+    EXPECT_EQ(sent, asking + Lines({"PCD****", "ENU3", "TDD1", "PCD", "TDD1"}));
+    EXPECT_TRUE(received.contains("PCD4321")) << "the indicator gets the digits";
+    EXPECT_EQ(Store().query("ENU", {}), "3");
+    EXPECT_EQ(model.Instrument.Units, 3);
+
+    log.StopTrafficLog();
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray logged = file.readAll();
+    EXPECT_TRUE(logged.contains("PCD****;"));
+    EXPECT_FALSE(logged.contains("4321"));
+    EXPECT_FALSE(logged.contains("1111"));
+}
+
+TEST_F(SettingsWorkflows, ARefusedSettingIsNamed)
+{
+    Start();
+    Read();
+    model.Working.UnitName = "MUCHTOOLONGNAME"; // the indicator takes ten characters
+    model.Working.Buzzer = 1;
+    model.SetInStep(false); // as turning away from the pages finds
+    const QString logFile = kxtest::tempDir() + "/refused.log";
+    log.StartTrafficLog(logFile);
+    EXPECT_EQ(Write(), TOutcome::TransferFailed);
+    EXPECT_EQ(failure, "Instrument Not Responding: the indicator refused IDN\"MUCHTOOLONGNAME\"");
+    EXPECT_TRUE(dialogs.texts().contains("Instrument Not Responding"));
+    EXPECT_EQ(sent.count("IDN\"MUCHTOOLONGNAME\""), 4);
+    EXPECT_EQ(sent.last(), "TDD1"); // stored once all the same
+    EXPECT_EQ(model.Instrument.UnitName, "KX7300");
+    EXPECT_FALSE(model.InStep());
+    log.StopTrafficLog();
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("TFrmTraffic: Command refused: IDN\"MUCHTOOLONGNAME\""));
+}
+
+TEST_F(SettingsWorkflows, ASilentIndicatorEndsTheReadAfterFourSends)
+{
+    kxsim::SimOptions o;
+    o.silent = true;
+    Start(o);
+    TReadSettingsWorkflow read(link, model, host);
+    QList<int> ticks;
+    auto logTraffic = link.LogTraffic;
+    link.LogTraffic = [&](const QByteArray& direction, const QByteArray& data) {
+        logTraffic(direction, data);
+        if (direction == "out")
+            ticks << read.Transfer().TickCount();
+    };
+    const TdataM90 before = model.Working;
+    EXPECT_FALSE(read.Run());
+    EXPECT_EQ(ticks, (QList<int>{3, 204, 405, 606}));
+    EXPECT_EQ(sent, (Lines{"IDN?", "IDN?", "IDN?", "IDN?"}));
+    EXPECT_EQ(read.Failure(), "Instrument Not Responding");
+    EXPECT_EQ(model.Working, before);
+    EXPECT_FALSE(model.InStep());
+    EXPECT_EQ(host.arrived, 0);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The batch transfer's tick rules, driven tick by tick over a transport the test answers,
+// and the refused-command report with a box that stays open while events run.
+#include "BatchTransfer.h"
+#include "CommandLink.h"
+#include "LinkPeers.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using linktest::FakeTransport;
+using TResult = TBatchTransfer::TResult;
+
+namespace
+{
+
+class TransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto transport = std::make_unique<FakeTransport>();
+        fake = transport.get();
+        link.InstallTransport(std::move(transport));
+        link.ResetLink();
+        link.LinkMode = lmReadTransfer;
+        link.LogLine = [this](const QByteArray& line) { logLines << line; };
+        QObject::connect(&transfer, &TBatchTransfer::Finished, &transfer, [this](TResult r) {
+            finished << r;
+            finishedAtTick = transfer.TickCount();
+        });
+    }
+
+    // Starts the transfer with its own timer stopped; the test gives the ticks.
+    void StartByHand()
+    {
+        transfer.Start();
+        transfer.findChild<QTimer*>("TransferTimer")->stop();
+    }
+
+    // Runs ticks until the transfer ends or `limit` ticks have passed, noting the tick of
+    // every command written.
+    void TickUntilDone(int limit = 1000)
+    {
+        for (int i = 0; i < limit && transfer.Running(); ++i) {
+            const qsizetype before = fake->written.size();
+            transfer.Timer1Timer();
+            if (fake->written.size() > before)
+                sentAtTick << transfer.TickCount();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    kxtest::ScriptedDialogs dialogs;
+    TCommandLink link;
+    FakeTransport* fake = nullptr;
+    TBatchTransfer transfer{link};
+    QList<int> sentAtTick;
+    QList<TResult> finished;
+    int finishedAtTick = -1;
+    QList<QByteArray> logLines;
+};
+
+TEST_F(TransferTest, AnsweredQueriesAreCollectedBehindTheirPrefixes)
+{
+    fake->responder = [](const QByteArray& c) {
+        return c == "ADR?;" ? "7\r\n" : c == "ENU?;" ? "3\r\n" : "ab,1\r\n";
+    };
+    transfer.LoadTransfer({"ADR?", "ENU?", "IDN?"}, {"ADR", "ENU", "IDN"});
+    StartByHand();
+    TickUntilDone();
+    EXPECT_EQ(fake->written, (QList<QByteArray>{"ADR?;", "ENU?;", "IDN?;"}));
+    EXPECT_EQ(sentAtTick, (QList<int>{3, 4, 5}));
+    EXPECT_EQ(finished, QList<TResult>{TResult::Ok});
+    EXPECT_EQ(finishedAtTick, 6);
+    EXPECT_EQ(transfer.Expected(), (QList<QByteArray>{"ADR7", "ENU3", "IDNab,1"}));
+    EXPECT_EQ(transfer.Progress(), 3);
+    EXPECT_EQ(transfer.ProgressMaximum(), 3);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TransferTest, TimingWithoutReplies)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> expected;
+        QList<int> sends;
+        TResult result;
+        int endTick;
+    } cases[] = {
+        {"empty list", {}, {}, TResult::Ok, 3},
+        // a command awaiting nothing: the next goes out on the sixth tick after it
+        {"no reply awaited", {"", "", ""}, {3, 9, 15}, TResult::Ok, 21},
+        // a silent indicator: the fourth send ends the transfer at once
+        {"silent", {"ADR"}, {3, 204, 405, 606}, TResult::NotResponding, 606},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake->written.clear();
+        sentAtTick.clear();
+        finished.clear();
+        dialogs.clear();
+        QList<QByteArray> commands;
+        for (qsizetype i = 0; i < c.expected.size(); ++i)
+            commands << "ADR?";
+        transfer.LoadTransfer(commands, c.expected);
+        StartByHand();
+        TickUntilDone();
+        EXPECT_EQ(sentAtTick, c.sends);
+        EXPECT_EQ(finished, QList<TResult>{c.result});
+        EXPECT_EQ(finishedAtTick, c.endTick);
+        if (c.result == TResult::NotResponding) {
+            EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
+                      QStringList{"Instrument Not Responding"});
+            EXPECT_TRUE(transfer.Expected().isEmpty());
+            EXPECT_TRUE(transfer.RefusedCommand().isEmpty()); // silence is no refusal
+            EXPECT_TRUE(logLines.isEmpty());
+        }
+    }
+}
+
+TEST_F(TransferTest, CancelDuringTheWaitKeepsNothing)
+{
+    transfer.LoadTransfer({"ADR?", "ENU?"}, {"ADR", "ENU"});
+    StartByHand();
+    TickUntilDone(50);
+    ASSERT_EQ(fake->written.size(), 1);
+    transfer.Cancel();
+    TickUntilDone(300);
+    EXPECT_EQ(finished, QList<TResult>{TResult::Cancelled});
+    EXPECT_EQ(fake->written.size(), 1);
+    EXPECT_TRUE(transfer.Expected().isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TransferTest, UnawaitedRepliesOnlyMoveTheBar)
+{
+    transfer.LoadTransfer({"XYZ", "ENU?"}, {"", "ENU"});
+    StartByHand();
+    link.ReceiveData("stray\r");
+    EXPECT_EQ(transfer.Progress(), 1);
+    EXPECT_EQ(transfer.TransferIndex(), 0);
+    fake->responder = [](const QByteArray& c) { return c == "ENU?;" ? QByteArray("2\r") : QByteArray(); };
+    TickUntilDone();
+    EXPECT_EQ(finished, QList<TResult>{TResult::Ok});
+    EXPECT_EQ(transfer.Expected(), (QList<QByteArray>{"", "ENU2"}));
+    EXPECT_EQ(transfer.Progress(), 2);
+}
+
+// A dialog service whose message box stays open while events run, as a real one does.
+class OpenBoxDialogs final : public kx::DialogService
+{
+public:
+    OpenBoxDialogs() { kx::setDialogService(this); }
+    ~OpenBoxDialogs() override { kx::setDialogService(nullptr); }
+    QStringList texts;
+    std::function<void()> whileOpen;
+    void showMessage(const QString& text) override
+    {
+        texts << text;
+        if (whileOpen)
+            whileOpen();
+    }
+    void showWarning(const QString& text) override { texts << text; }
+    void showError(const QString& text) override { texts << text; }
+    bool askYesNo(const QString& text) override
+    {
+        texts << text;
+        return false;
+    }
+    QString getOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString getSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
+    bool setupPrinter(QPrinter&) override { return false; }
+};
+
+// The indicator answers, but refuses the setting: the box keeps its text, and the refused
+// command is logged and reported.
+TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
+{
+    OpenBoxDialogs dialogs;
+    TCommandLink link;
+    auto transport = std::make_unique<FakeTransport>();
+    FakeTransport* fake = transport.get();
+    link.InstallTransport(std::move(transport));
+    link.ResetLink();
+    link.LinkMode = lmWriteTransfer;
+    QList<QByteArray> logLines;
+    link.LogLine = [&](const QByteArray& line) { logLines << line; };
+    fake->responder = [](const QByteArray&) { return QByteArray("?\r"); };
+
+    TBatchTransfer transfer(link);
+    int finishedCount = 0;
+    QObject::connect(&transfer, &TBatchTransfer::Finished, &transfer, [&] { ++finishedCount; });
+    qsizetype sentWhileOpen = -1;
+    dialogs.whileOpen = [&] {
+        const qsizetype before = fake->written.size();
+        kxtest::spin(200); // the timer and the late "?" are handled meanwhile
+        sentWhileOpen = fake->written.size() - before;
+    };
+    transfer.LoadTransfer({"IDN\"ABCDEFGHIJKLM\"", "BUZ1"}, {"IDN\"ABCDEFGHIJKLM\"", "BUZ1"});
+    EXPECT_EQ(transfer.Run(), TResult::NotResponding);
+    EXPECT_EQ(fake->written.size(), 4);
+    EXPECT_EQ(sentWhileOpen, 0);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(dialogs.texts, QStringList{"Instrument Not Responding"});
+    EXPECT_EQ(transfer.RefusedCommand(), "IDN\"ABCDEFGHIJKLM\"");
+    EXPECT_EQ(logLines, QList<QByteArray>{"TFrmTraffic: Command refused: IDN\"ABCDEFGHIJKLM\""});
+}
+
+} // namespace
