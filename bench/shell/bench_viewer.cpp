@@ -6,6 +6,7 @@
 #include "CommandLink.h"
 #include "DisplayPage.h"
 #include "FrmMain.h"
+#include "Instrument.h"
 #include "MainPages.h"
 #include "dmViewer.h"
 #include "pexMimicDisp.h"
@@ -103,7 +104,7 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         state.counters["polls_per_s"] = (polls - start) / (t.nsecsElapsed() / 1e9);
     }
-    state.counters["bound_per_s"] = 1000.0 / TFrmMain::TimerInterval;
+    state.counters["bound_per_s"] = 1000.0 / TInstrument::TimerInterval;
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -115,7 +116,7 @@ void BM_TimerTicksPerSecond(benchmark::State& state)
         int ticks = 0;
         QTimer timer;
         timer.setTimerType(type);
-        timer.setInterval(TFrmMain::TimerInterval);
+        timer.setInterval(TInstrument::TimerInterval);
         QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
         QElapsedTimer t;
         t.start();

@@ -1,6 +1,9 @@
 #include "DialogService.h"
 
+#include "ViewerError.h"
+
 #include <cstdio>
+#include <utility>
 
 namespace kx
 {
@@ -48,13 +51,24 @@ DialogService& dialogs()
         return *g_current;
     return g_default ? *g_default : g_stderr;
 }
-void setDialogService(DialogService* service)
+DialogService* setDialogService(DialogService* service)
 {
-    g_current = service;
+    return std::exchange(g_current, service);
 }
 void setDefaultDialogService(DialogService* service)
 {
     g_default = service;
+}
+
+void reportErrors(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ViewerError& e) {
+        dialogs().showException(e.message());
+    } catch (const std::exception& e) {
+        dialogs().showException(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 // this one door, so tests can install a scripted service that answers and records, and a
 // command-line run can answer from its options.
 #include <QString>
+#include <functional>
 
 class QPrinter;
 
@@ -43,9 +44,13 @@ public:
 // boxes once the window program has installed them), else one that writes every text to
 // standard error and answers every question with No.
 DialogService& dialogs();
-// Installs a service for a while (not owned); nullptr brings back the default.
-void setDialogService(DialogService* service);
+// Installs a service for a while (not owned); nullptr brings back the default. Returns the
+// service installed before, if any.
+DialogService* setDialogService(DialogService* service);
 // The service used when none is installed (not owned); nullptr: standard error.
 void setDefaultDialogService(DialogService* service);
+
+// Runs an action; a kx::ViewerError or other exception it raises is shown in the error box.
+void reportErrors(const std::function<void()>& action);
 
 } // namespace kx

@@ -210,7 +210,7 @@ void TCommandLink::RouteReply(const QByteArray& reply)
     case lmDisplay:
     case lmCalibration: {
         // Display data is hexadecimal; the reply to a status query is read the same way.
-        FParser.Parse(reply, StatusPollCountdown == StatusPollCycle);
+        FParser.Parse(reply, LastPoll == pkStatus);
         if (FTransactionWaiting)
             break;
         QByteArray displayData;
@@ -258,6 +258,7 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
     ReplyText = replyPrefix;
     FTransactionTicks = std::max(ticks, 1); // no count at all would wait for ever
     FTransactionWaiting = true;
+    FTimedOut = false;
     FReplyCallback = std::move(acceptor);
     SendCommand(command, useStxEtx);
     RunNestedUntil([this] { return !FTransactionWaiting; });
@@ -267,6 +268,12 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
     }
     const bool result = FTransactionTicks > 0;
     FReplyCallback = nullptr;
+    // Shown here and not in the tick that noticed the time-out: a box run from inside a
+    // timer's slot would hold that timer, and the polls with it, until it is closed.
+    if (FTimedOut) {
+        FTimedOut = false;
+        kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+    }
     return result;
 }
 
@@ -345,10 +352,10 @@ void TCommandLink::LinkTick(const std::function<void()>& pollStep)
 void TCommandLink::TransactionTimedOut()
 {
     FTransactionWaiting = false;
-    WakeNestedLoops();
-    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+    FTimedOut = true;
     if (LogLine)
         LogLine("TFrmMain.Timer1Timer: Instrument Not Responding");
+    WakeNestedLoops();
 }
 
 void TCommandLink::ResetLink()
@@ -362,7 +369,7 @@ void TCommandLink::ResetLink()
     ReplyTimeoutTicks = ResponseTimeout;
     PollingSuspended = false;
     FReplyCallback = nullptr;
-    StatusPollCountdown = StatusPollCycle;
+    LastPoll = pkNone;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,14 @@
 
 class QEventLoop;
 
+// The kind of the last poll sent: a status query's reply is read with hexadecimal digits.
+enum TPollKind : quint8 {
+    pkNone = 0,    // none since the link was reset, or a command of the user
+    pkDisplay = 1, // FPL?
+    pkStatus = 2,  // ESR?
+    pkMode = 3,    // a poll a subsystem provides for its link mode (MSV? while logging)
+};
+
 // What replies are for; the values are those the main window stores.
 enum TLinkMode : quint8 {
     lmIdle = 0,
@@ -30,7 +38,6 @@ class TCommandLink : public QObject
     Q_OBJECT
 public:
     static constexpr int ModeCount = 7;
-    static constexpr int StatusPollCycle = 10;
     // Longest reply kept; bytes beyond it are dropped until the next terminator.
     static constexpr int MaxReplyLength = 65536;
     // More than this many characters of a reply still coming go to the terminal as a piece.
@@ -58,7 +65,7 @@ public:
     int ResponseTimeout = 0;
     int PollWaitTicks = 0;
     int ReplyTimeoutTicks = 0;
-    int StatusPollCountdown = StatusPollCycle;
+    TPollKind LastPoll = pkNone;
     int UnitAddress = 99;
     bool Closing = false;          // the window closes: nothing received is handled
     bool PollingSuspended = false; // settings workflows run: no poll
@@ -89,7 +96,8 @@ public:
 
     // --- blocking transactions (nested event loop; one at a time) ---
     // True when the acceptor accepted a reply; false on rejection, time-out, no transport,
-    // or when another transaction already waits.
+    // or when another transaction already waits. A time-out shows "Instrument Not Responding"
+    // once the wait has ended, before the call returns.
     bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TLinkAcceptor acceptor,
                        const QByteArray& replyPrefix = {});
     bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TReplyAcceptor acceptor,
@@ -149,6 +157,7 @@ private:
     qsizetype FRxInputPos = 0;
     bool FTransactionWaiting = false;
     int FTransactionTicks = 0;
+    bool FTimedOut = false;
     int FWaitTicksLeft = 0;
     TReplyAcceptor FReplyCallback;
     std::array<TDisplaySink, ModeCount> FDisplaySinks;

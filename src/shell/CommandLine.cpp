@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "CliVerbs.h"
+#include "ComSettings.h"
+#include "ComSettingsConfig.h"
+
 #include <QCommandLineParser>
 #include <climits>
 
@@ -63,26 +67,80 @@ std::optional<TConnectTarget> TCommandLine::ParseConnect(const QString& text, QS
     return target;
 }
 
+TComSettings TCommandLine::ConnectValues(const TdatViewer& dat, const TConnectTarget& target)
+{
+    TComSettings values = ReadComSettings(dat);
+    values.Tcp = target.tcp;
+    if (target.tcp) {
+        values.TcpHostname = target.host.toLatin1();
+        values.TcpPort = target.port;
+    } else {
+        values.SerialPort = target.serialPort.toLatin1();
+        if (target.baud)
+            values.BaudRate = *target.baud;
+    }
+    return values;
+}
+
+TCommandLine::TCommandLine() : FParser(std::make_unique<QCommandLineParser>()) {}
+
+TCommandLine::~TCommandLine() = default;
+
 bool TCommandLine::Parse(const QStringList& arguments, QString* error)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("KX7300 Viewer"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    QCommandLineParser& parser = *FParser;
+    QStringList verbNames;
+    for (const TCliVerb& v : CliVerbs())
+        verbNames << QStringLiteral("--") + v.name;
+    parser.setApplicationDescription(
+        QStringLiteral("KX7300 Viewer.\nVerbs, run without a window: %1. Results go to standard output, "
+                       "progress and errors to standard error; exit code 0 on success, 1 on a failure, "
+                       "2 on a usage error.")
+            .arg(verbNames.join(QStringLiteral(", "))));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption configOption(QStringLiteral("config"),
                                           QStringLiteral("Use FILE as the configuration file."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption connectOption(
-        QStringLiteral("connect"), QStringLiteral("Connect at start: tcp:HOST:PORT or serial:PORT[:BAUD]."),
+        QStringLiteral("connect"),
+        QStringLiteral("Connect at start (a verb: connect with): tcp:HOST:PORT or serial:PORT[:BAUD]."),
         QStringLiteral("TARGET"));
-    parser.addOption(configOption);
-    parser.addOption(connectOption);
-    parser.process(arguments);
+    const QCommandLineOption yesOption(QStringLiteral("yes"),
+                                       QStringLiteral("Answer Yes to every question a verb asks."));
+    parser.addOptions({configOption, connectOption, yesOption});
+    for (const TCliVerb& v : CliVerbs())
+        parser.addOptions(v.options);
+    if (!parser.parse(arguments)) {
+        if (error)
+            *error = parser.errorText();
+        return false;
+    }
+    help = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
+    version = parser.isSet(versionOption);
     configFile = parser.value(configOption);
+    yes = parser.isSet(yesOption);
     if (parser.isSet(connectOption)) {
         connect = ParseConnect(parser.value(connectOption), error);
         if (!connect)
             return false;
     }
+    for (const TCliVerb& v : CliVerbs()) {
+        if (!v.wants(parser))
+            continue;
+        if (verb) {
+            if (error)
+                *error = QStringLiteral("--%1 and --%2 cannot run together").arg(verb->name, v.name);
+            return false;
+        }
+        verb = &v;
+    }
     return true;
+}
+
+void TCommandLine::ShowHelpOrVersion()
+{
+    if (help)
+        FParser->showHelp(0);
+    FParser->showVersion();
 }

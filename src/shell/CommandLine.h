@@ -1,9 +1,16 @@
 #pragma once
-// TCommandLine: the program's command-line options: another configuration file, and a
-// connection to make at start as if the connection dialog had been confirmed with it.
+// TCommandLine: the program's command-line options: another configuration file, a
+// connection to make at start as if the connection dialog had been confirmed with it, and
+// the command-line verbs that run a workflow without a window.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QCommandLineParser;
+class TdatViewer;
+struct TCliVerb;
+struct TComSettings;
 
 struct TConnectTarget {
     bool tcp = false;
@@ -16,13 +23,29 @@ struct TConnectTarget {
 class TCommandLine
 {
 public:
+    TCommandLine();
+    ~TCommandLine();
+
     QString configFile;                    // empty: the file beside the program
     std::optional<TConnectTarget> connect; // none: start disconnected
+    bool yes = false;                      // --yes: questions of a verb are answered Yes
+    bool help = false;                     // --help
+    bool version = false;                  // --version
+    const TCliVerb* verb = nullptr;        // the verb asked for; none: the window
 
-    // Parses the arguments of the running application; --help and --version print and end
-    // the program. Returns false with a message for an option that cannot be used.
+    // Parses the arguments (the program's name first); needs no application object and
+    // prints nothing. False with a message for arguments that cannot be used.
     bool Parse(const QStringList& arguments, QString* error);
+    // The parsed arguments, for the verb's own options.
+    const QCommandLineParser& Parser() const { return *FParser; }
+    // Prints --help's or --version's text and ends the program; needs a QCoreApplication.
+    [[noreturn]] void ShowHelpOrVersion();
 
     // "tcp:HOST:PORT" or "serial:PORT[:BAUD]"; none with a message for anything else.
     static std::optional<TConnectTarget> ParseConnect(const QString& text, QString* error);
+    // The configuration's connection with the target's values put over it.
+    static TComSettings ConnectValues(const TdatViewer& dat, const TConnectTarget& target);
+
+private:
+    std::unique_ptr<QCommandLineParser> FParser;
 };

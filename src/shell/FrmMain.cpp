@@ -7,7 +7,7 @@
 #include "DeviceFinderMenu.h"
 #include "DisplayPage.h"
 #include "HelpWindow.h"
-#include "IOIfaceConfigure.h"
+#include "Instrument.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "PanelKeys.h"
@@ -37,17 +37,11 @@ namespace
 
 const QByteArray AllSegmentsLit = "FFFFFFFFFFFFFFFFFFFF";
 
-// The hourglass for as long as the enquiry waits, also when it ends by an error.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TFrmMain::TFrmMain(TdatViewer& dat, const QString& programPath, QWidget* parent)
     : QMainWindow(parent), FDat(dat), FProgramPath(programPath), FTrafficLog(std::make_unique<TTrafficLog>()),
-      FLink(std::make_unique<TCommandLink>()), FPollCycle(*FLink)
+      FInstrument(std::make_unique<TInstrument>())
 {
     setObjectName(QStringLiteral("FrmMain"));
     FormCreate();
@@ -61,19 +55,16 @@ TFrmMain::~TFrmMain()
 // Nothing received or reported by the transport reaches the window while its parts go away.
 void TFrmMain::FormDestroy()
 {
-    FLink->Closing = true;
-    Timer1->stop();
+    FInstrument->Shutdown();
+    FInstrument->disconnect(this);
     // The page control may report page changes while its pages are freed.
     PgCMain->disconnect(this);
-    if (TIOIface* transport = FLink->Transport()) {
-        transport->OnConnect = nullptr;
-        transport->OnDisconnect = nullptr;
-    }
-    FLink->OnStatusText = nullptr;
-    FLink->ShowTerminalLine = nullptr;
-    FLink->SetDisplaySink(lmDisplay, nullptr);
-    FLink->SetDisplaySink(lmCalibration, nullptr);
-    FLink.reset();
+    TCommandLink& link = Link();
+    link.OnStatusText = nullptr;
+    link.ShowTerminalLine = nullptr;
+    link.SetDisplaySink(lmDisplay, nullptr);
+    link.SetDisplaySink(lmCalibration, nullptr);
+    FInstrument.reset();
     FTrafficLog->StopTrafficLog();
     kx::setDialogParent(nullptr);
 }
@@ -85,41 +76,33 @@ void TFrmMain::FormCreate()
     FSettings = new TSettingsModel(this);
     connect(FSettings, &TSettingsModel::Changed, this, [this] { FStatusBar->update(); });
     FMenus = new TMainMenus(this);
-    PgCMain = new TMainPages(*FLink, this);
+    PgCMain = new TMainPages(Link(), this);
     setCentralWidget(PgCMain);
     FStatusBar = new TStatusBar(this);
     FStatusBar->SettingsInStep = [this] { return FSettings->InStep(); };
     setStatusBar(FStatusBar);
-    FLink->OnStatusText = [this](int panel, const QByteArray& text) {
-        FStatusBar->SetPanelText(panel, text);
-    };
-    FLink->ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
-
-    FLink->InstallTransport(std::make_unique<TIOIfaceNull>());
-    FLink->Closing = false;
+    TCommandLink& link = Link();
+    link.OnStatusText = [this](int panel, const QByteArray& text) { FStatusBar->SetPanelText(panel, text); };
+    link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
-    FLink->ResetLink();
-    FLink->LinkMode = lmIdle;
     PgCMain->ShowPage(pgDisplay);
-    FLink->CalibrationBusy = false;
-    FLink->UnitAddress = 99;
-    RepaintTick = 0;
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
-    FTrafficLog->Attach(*FLink);
+    FTrafficLog->Attach(link);
     if (FDat.CommsLoggingEnabled())
         FTrafficLog->StartTrafficLog(QString::fromLatin1(FDat.CommsLoggingFile()));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // A coarse timer may stretch 10 ms to 15 or more; the poll rate depends on it.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(TimerInterval);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
-    Timer1->start();
+    connect(FInstrument.get(), &TInstrument::ConnectedChanged, this, &TFrmMain::SetConnectedState);
+    connect(FInstrument.get(), &TInstrument::Ticked, this, &TFrmMain::Timer1Timer);
+    connect(FInstrument.get(), &TInstrument::Busy, this, [](bool busy) {
+        // The hourglass for as long as the enquiry waits, also when it ends by an error.
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 
     // The page sizes are known only once the layouts have handled the resize.
     FResizeTimer = new QTimer(this);
@@ -143,7 +126,7 @@ void TFrmMain::CreateMimics()
 // Display replies of the mode light the mimic's LCD and repaint it.
 void TFrmMain::ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic)
 {
-    FLink->SetDisplaySink(mode, [&mimic](const QByteArray& data) {
+    Link().SetDisplaySink(mode, [&mimic](const QByteArray& data) {
         mimic.LCD.SetDisplayData(data);
         mimic.UpdateLCD();
     });
@@ -187,7 +170,7 @@ void TFrmMain::ConnectActions()
     OnAction(FMenus->Point1, &TFrmMain::PointClick);
     OnAction(FMenus->Comma1, &TFrmMain::CommaClick);
     auto* finder = new TDeviceFinderMenu(
-        FDat, [this] { return FLink->Connected(); }, [this] { ConnectOrDisconnect(); }, this);
+        FDat, [this] { return FInstrument->Connected(); }, [this] { ConnectOrDisconnect(); }, this);
     connect(FMenus->DeviceFinder1, &QAction::triggered, finder,
             [finder] { Guarded([finder] { finder->MnuDeviceFinderClick(); }); });
     connect(PgCMain, &QTabWidget::currentChanged, this,
@@ -201,13 +184,12 @@ void TFrmMain::OnAction(QAction* action, void (TFrmMain::*handler)())
 
 void TFrmMain::Guarded(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const kx::ViewerError& e) {
-        kx::dialogs().showException(e.message());
-    } catch (const std::exception& e) {
-        kx::dialogs().showException(QString::fromLocal8Bit(e.what()));
-    }
+    kx::reportErrors(action);
+}
+
+TCommandLink& TFrmMain::Link()
+{
+    return FInstrument->Link();
 }
 
 TPexMimicDisp& TFrmMain::DisplayMimic()
@@ -240,7 +222,7 @@ void TFrmMain::ShowOptions()
 {
     TfrmOptions options(FDat, this);
     options.exec();
-    FLink->ResponseTimeout = FDat.ResponseTimeout();
+    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
 }
 
 void TFrmMain::resizeEvent(QResizeEvent* event)
@@ -268,7 +250,7 @@ void TFrmMain::FormResize()
 
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
-    FLink->Closing = true;
+    Link().Closing = true;
     event->accept();
     QApplication::quit();
 }
@@ -297,101 +279,56 @@ void TFrmMain::WriteSettings1Click()
 
 void TFrmMain::ConnectOrDisconnect()
 {
-    FLink->ResponseTimeout = FDat.ResponseTimeout();
-    if (FLink->Connected()) {
-        FLink->Transport()->Close();
+    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
+    if (FInstrument->Connected()) {
+        FInstrument->Disconnect();
         UpdateStatusText();
         return;
     }
-    // The transport whose connect handler still runs (the settle wait) must not be freed.
-    if (FInConnectHandler)
+    if (FInstrument->Connecting())
         return;
-    std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, FLink->UnitAddress, this);
-    FLink->ResponseTimeout = FDat.ResponseTimeout();
+    int unitAddress = Link().UnitAddress;
+    std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, unitAddress, this);
+    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
     if (!transport)
         return;
-    InstallTransport(std::move(transport));
+    Link().UnitAddress = unitAddress;
+    FInstrument->ConnectTransport(std::move(transport));
+    UpdateStatusText();
 }
 
 void TFrmMain::ConnectWith(const TComSettings& values)
 {
-    if (FLink->Connected() || FInConnectHandler)
+    if (FInstrument->Connected() || FInstrument->Connecting())
         return;
     StoreComSettings(values, FDat);
-    FLink->UnitAddress = values.UnitAddress;
-    FLink->ResponseTimeout = FDat.ResponseTimeout();
-    InstallTransport(BuildTransport(values));
-}
-
-void TFrmMain::InstallTransport(std::unique_ptr<TIOIface> transport)
-{
-    // The old line may have come up while the connection dialog was open; it is closed
-    // silently with its transport, so the window leaves the connected state itself.
-    const bool wasConnected = FLink->Connected();
-    transport->OnConnect = [this](TIOIface* sender) { Guarded([&] { FIOInterfaceConnect(sender); }); };
-    transport->OnDisconnect = [this](TIOIface* sender) { Guarded([&] { FIOInterfaceDisconnect(sender); }); };
-    FLink->InstallTransport(std::move(transport));
-    if (wasConnected)
-        FIOInterfaceDisconnect(nullptr);
-    FLink->ResetLink();
-    FLink->Transport()->Open();
+    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
+    FInstrument->Connect(values);
     UpdateStatusText();
 }
 
-void TFrmMain::FIOInterfaceConnect(TIOIface*)
-{
-    FTrafficLog->WriteLogLine("TFrmMain.FIOInterfaceConnect: Connected to indicator");
-    const QScopedValueRollback inHandler(FInConnectHandler, true);
-    SetConnectedState(true);
-}
-
-void TFrmMain::FIOInterfaceDisconnect(TIOIface*)
-{
-    FTrafficLog->WriteLogLine("TFrmMain.FIOInterfaceDisconnect: Disconnected from indicator");
-    SetConnectedState(false);
-}
-
+// The user-interface half of the connected state; the instrument has run the settle wait.
 void TFrmMain::SetConnectedState(bool connected)
 {
-    if (connected) {
-        FLink->WaitTicks(SettleTicks);
-        // The line may have dropped during the wait; the disconnect has set the state then.
-        if (!FLink->Connected())
-            return;
-    }
     PgCMain->SetPageVisible(pgTest, connected);
     PgCMain->SetPageVisible(pgSettings, false);
     PgCMain->SetPageVisible(pgCalibration, false);
     FMenus->ShowConnected(connected);
     if (connected) {
         if (PgCMain->CurrentPage() == pgDisplay)
-            FLink->LinkMode = lmDisplay;
-        StopAndEnquire();
+            FInstrument->SetLinkMode(lmDisplay);
     } else {
-        FLink->ReplyTimeoutTicks = 0;
         DisplayMimic().LCD.SetDisplayData(AllSegmentsLit);
     }
     FSettings->Working.UnitSerial.clear();
     UpdateStatusText();
 }
 
-void TFrmMain::StopAndEnquire()
-{
-    // A page turned to inside a wait (this enquiry's own, or a workflow's) must not start a
-    // second transaction: the link would hand it the first one's reply.
-    if (FLink->TransactionWaiting())
-        return;
-    WaitCursor hourglass;
-    FLink->SendCommand("S98;STP;", false);
-    FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + "ENU?;", false,
-                    &TCommandLink::IntegerReply, "ENU");
-}
-
 void TFrmMain::UpdateStatusText()
 {
     QByteArray text;
-    if (FLink->Connected())
-        text = "Port: " + FLink->Transport()->Description().toLatin1();
+    if (FInstrument->Connected())
+        text = "Port: " + Link().Transport()->Description().toLatin1();
     const TdataM90& s = FSettings->Working;
     if (!s.UnitSerial.isEmpty()) {
         text = "Unit " + QByteArray::number(s.NetworkAddress) + ", SN: " + s.UnitSerial + ", Version " +
@@ -410,21 +347,21 @@ void TFrmMain::PgCMainChange(int index)
     }
     switch (page) {
     case pgDisplay:
-        FLink->LinkMode = lmDisplay;
-        StopAndEnquire();
+        FInstrument->SetLinkMode(lmDisplay);
+        FInstrument->StopAndEnquire();
         break;
     case pgCalibration:
-        FLink->LinkMode = lmCalibration;
+        FInstrument->SetLinkMode(lmCalibration);
         if (!FStatusBar->PanelText(2).isEmpty() && !FSettings->InStep() &&
             kx::dialogs().askYesNo(QStringLiteral("Current Settings not sent to instrument.  Send now?")))
             WriteSettings1Click();
         break;
     case pgTest:
         PgCMain->tsTest->FocusSendEdit();
-        FLink->LinkMode = lmTerminal;
+        FInstrument->SetLinkMode(lmTerminal);
         break;
     case pgLog:
-        FLink->LinkMode = lmLog;
+        FInstrument->SetLinkMode(lmLog);
         break;
     case pgSettings:
         break;
@@ -440,32 +377,28 @@ void TFrmMain::CheckInStep()
         FSettings->SetInStep(false);
 }
 
+// The window's share of the instrument's tick.
 void TFrmMain::Timer1Timer()
 {
-    if (++RepaintTick >= 1000 / TimerInterval)
+    if (++RepaintTick >= 1000 / TInstrument::TimerInterval)
         RepaintTick = 0;
-    FLink->LinkTick([this] { PollStep(); });
     DisplayMimic().Buttons.CheckHeld(HeldLimitMs);
     if (RepaintTick == 0)
         DisplayMimic().UpdateLCD();
 }
 
-void TFrmMain::PollStep()
-{
-    FPollCycle.PollStep();
-}
-
 void TFrmMain::PanelButtonPressed(TPexLCDButtons*, int button, int heldMs)
 {
-    if (!FLink->Connected()) {
+    if (!FInstrument->Connected()) {
         kx::dialogs().showInformation(QStringLiteral("Instrument must be connected"));
         return;
     }
     const QByteArray command = TPanelKeys::Command(button, heldMs);
     if (command.isEmpty())
         return;
-    FLink->SendCommand(command, false);
-    FLink->PollWaitTicks = FLink->ResponseTimeout;
+    TCommandLink& link = Link();
+    link.SendCommand(command, false);
+    link.PollWaitTicks = link.ResponseTimeout;
 }
 
 void TFrmMain::ApplyDecimalPoint(char separator)
@@ -506,12 +439,9 @@ void TFrmMain::Contents1Click()
 
 void TFrmMain::About1Click()
 {
-    if (FAbout) {
-        FAbout->exec();
-        return;
-    }
-    TfrmAbout about(this);
-    about.exec();
+    if (!FAbout)
+        FAbout = new TfrmAbout(this);
+    FAbout->exec();
 }
 
 void TFrmMain::MnuOptionsClick()

@@ -1,7 +1,7 @@
 #pragma once
-// TFrmMain: the main window. It owns the command link, the settings records and the two
-// front-panel mimics, composes the pages, menus and status bar, and runs the 10 ms poll tick.
-#include "PollCycle.h"
+// TFrmMain: the main window. It owns the instrument, the settings records and the two
+// front-panel mimics, composes the pages, menus and status bar, and shows the instrument's
+// state in them.
 
 #include <QMainWindow>
 #include <QString>
@@ -14,7 +14,7 @@ class TCalibrationWiring;
 class TCommandLink;
 enum TLinkMode : quint8;
 class TDisplayPage;
-class TIOIface;
+class TInstrument;
 class TMainMenus;
 class TMainPages;
 class TPexLCDButtons;
@@ -32,8 +32,6 @@ class TFrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr int TimerInterval = 10; // ms: one poll tick
-    static constexpr int SettleTicks = 100;  // quiet ticks after a connection comes up
     static constexpr int HeldLimitMs = 2000; // a key held this long is released by the timer
     static constexpr int MinimumWidth = 400;
     static constexpr int PanelRatioWidth = 140; // the Display page keeps 140:65
@@ -47,14 +45,12 @@ public:
     void ConnectOrDisconnect();
     // Connects with the values as if the connection dialog had been confirmed with them.
     void ConnectWith(const TComSettings& values);
-    void SetConnectedState(bool connected);
-    void StopAndEnquire();
     void UpdateStatusText();
-    void PollStep();
     // Runs a user action; an error it raises is shown in the error box and the program goes on.
     static void Guarded(const std::function<void()>& action);
 
-    TCommandLink& Link() { return *FLink; }
+    TInstrument& Instrument() { return *FInstrument; }
+    TCommandLink& Link();
     TSettingsModel& Settings() { return *FSettings; }
     TPexMimicDisp& DisplayMimic();
     TPexMimicDisp& CalibrationMimic();
@@ -65,14 +61,12 @@ public:
     TdatViewer& Config() { return FDat; }
     // Read/Write Settings, settings files, the report.
     TSettingsWindow& SettingsCommands() { return *FSettingsWindow; }
-    // The about box created once at start; without one, "&About" makes its own.
-    void SetAboutBox(TfrmAbout* about) { FAbout = about; }
 
     // The settings workflows that the Instrument menu and the Calibration page's question run.
     std::function<void()> OnReadSettings;
     std::function<void()> OnWriteSettings;
 
-    // Runs every command of the main window that the tests and the device finder reach.
+    // File | Exit, and a key of the Display page's panel pressed (held for heldMs).
     void Exit1Click();
     void PanelButtonPressed(TPexLCDButtons* sender, int button, int heldMs);
 
@@ -95,9 +89,7 @@ private:
     void CheckInStep();
     void Timer1Timer();
     void ShowOptions();
-    void InstallTransport(std::unique_ptr<TIOIface> transport);
-    void FIOInterfaceConnect(TIOIface* sender);
-    void FIOInterfaceDisconnect(TIOIface* sender);
+    void SetConnectedState(bool connected);
     void ApplyDecimalPoint(char separator);
     void Connect2Click();
     void ReadSettings1Click();
@@ -114,19 +106,16 @@ private:
     TdatViewer& FDat;
     QString FProgramPath;
     std::unique_ptr<TTrafficLog> FTrafficLog;
-    std::unique_ptr<TCommandLink> FLink; // goes before the traffic log it writes to
-    TPollCycle FPollCycle;
-    TSettingsModel* FSettings;   // child
-    TMainMenus* FMenus;          // child
-    TMainPages* PgCMain;         // child
-    TStatusBar* FStatusBar;      // child
-    TCalibrationWiring* FCalibration; // child
-    TSettingsWindow* FSettingsWindow; // child
-    QTimer* Timer1;              // child
-    QTimer* FResizeTimer;        // child
-    TfrmAbout* FAbout = nullptr; // owned by whoever set it
-    HelpWindow* FHelp = nullptr; // child, made when first asked for
+    std::unique_ptr<TInstrument> FInstrument; // goes before the traffic log it writes to
+    TSettingsModel* FSettings;                // child
+    TMainMenus* FMenus;                       // child
+    TMainPages* PgCMain;                      // child
+    TStatusBar* FStatusBar;                   // child
+    TCalibrationWiring* FCalibration;         // child
+    TSettingsWindow* FSettingsWindow;         // child
+    QTimer* FResizeTimer;                     // child
+    TfrmAbout* FAbout = nullptr;              // child, made when first asked for
+    HelpWindow* FHelp = nullptr;              // child, made when first asked for
     int RepaintTick = 0;
     bool FShown = false;
-    bool FInConnectHandler = false;
 };

@@ -3,6 +3,7 @@
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
 #include "CommandLink.h"
+#include "Instrument.h"
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "dmViewer.h"
@@ -69,9 +70,7 @@ void ViewerRig::Record()
         if (log)
             log(direction, data);
     };
-    auto* timer = window->findChild<QTimer*>("Timer1");
-    EXPECT_NE(timer, nullptr);
-    QObject::connect(timer, &QTimer::timeout, window.get(), [this] { ++ticks; });
+    QObject::connect(&window->Instrument(), &TInstrument::Ticked, window.get(), [this] { ++ticks; });
 }
 
 void ViewerRig::Connect()

@@ -3,6 +3,7 @@
 #include "ViewerRig.h"
 
 #include "CommandLink.h"
+#include "Instrument.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "Simulator.h"
@@ -58,7 +59,7 @@ TEST_P(ConnectSequence, HundredQuietTicksThenEnquiryThenNineDisplayPollsAndOneSt
     const int start = rig.ticks;
     rig.Connect();
     ASSERT_TRUE(rig.WaitForSent(22)) << rig.sent.size();
-    EXPECT_GE(rig.sentAtTick.first() - start, TFrmMain::SettleTicks);
+    EXPECT_GE(rig.sentAtTick.first() - start, TInstrument::SettleTicks);
     EXPECT_EQ(rig.sent.mid(0, 22), Enquiry + PollCycles(2));
     EXPECT_TRUE(rig.dialogs.texts().isEmpty()) << rig.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(rig.window->Link().LinkMode, lmDisplay);

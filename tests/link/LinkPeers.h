@@ -1,7 +1,8 @@
 #pragma once
-// Test stand-ins for the indicator's side of a link: a transport the test feeds by hand,
-// the master side of a real pty, and a TCP server on 127.0.0.1.
+// Test stand-ins for the indicator's side of a link: the master side of a real pty and a
+// TCP server on 127.0.0.1 (the transport a test feeds by hand is kxtest::RecordingTransport).
 #include "IOIface.h"
+#include "RecordingTransport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,28 +17,8 @@ class QTcpSocket;
 namespace linktest
 {
 
-// Answers one command (as received) with the bytes to send back; empty: stays silent.
-using Responder = std::function<QByteArray(const QByteArray& command)>;
-
-// A transport the test drives: records what is written, answers through a responder from
-// a queued call (like a real device, never inside Write).
-class FakeTransport final : public TIOIface
-{
-public:
-    bool connected = true;
-    QList<QByteArray> written;
-    Responder responder;
-
-    bool Connected() const override { return connected; }
-    void Open() override;
-    void Close() override;
-    void Write(const QByteArray& data) override;
-    QString Description() const override { return QStringLiteral("fake"); }
-    void Feed(const QByteArray& data) { RaiseReceive(data); }
-
-protected:
-    QByteArray ReadAvailable() override { return {}; }
-};
+using kxtest::Responder;
+using FakeTransport = kxtest::RecordingTransport;
 
 // The master side of a pty; the transport opens SlavePath().
 class PtyPeer

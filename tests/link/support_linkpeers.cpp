@@ -13,28 +13,6 @@
 namespace linktest
 {
 
-void FakeTransport::Open()
-{
-    connected = true;
-    RaiseConnect();
-}
-
-void FakeTransport::Close()
-{
-    connected = false;
-    RaiseDisconnect();
-}
-
-void FakeTransport::Write(const QByteArray& data)
-{
-    written << data;
-    if (!responder)
-        return;
-    const QByteArray answer = responder(data);
-    if (!answer.isEmpty())
-        QTimer::singleShot(0, this, [this, answer] { RaiseReceive(answer); });
-}
-
 // --- pty ---
 
 PtyPeer::PtyPeer()

@@ -422,9 +422,10 @@ TEST_F(LinkTest, LateReplyIsAcceptedByNobody)
     ticker.start();
     EXPECT_FALSE(link.Transact("TDD1", false, &TCommandLink::CheckedAckReply));
     EXPECT_EQ(late.texts, QStringList{NotResponding});
-    // The time-out's line follows the box, and with it what came in while it was shown.
+    // The time-out's line is stamped when the time-out happened, before what came in while
+    // the box was shown.
     EXPECT_EQ(log,
-              (QList<QByteArray>{"out:TDD1;", "in:?\r", "TFrmMain.Timer1Timer: Instrument Not Responding"}));
+              (QList<QByteArray>{"out:TDD1;", "TFrmMain.Timer1Timer: Instrument Not Responding", "in:?\r"}));
 }
 
 TEST_F(LinkTest, TransportLostDuringAWaitStillTimesOut)

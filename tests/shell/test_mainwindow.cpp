@@ -10,6 +10,7 @@
 #include "IOIface.h"
 #include "MainMenus.h"
 #include "MainPages.h"
+#include "RecordingTransport.h"
 #include "ScriptedDialogs.h"
 #include "SettingsModel.h"
 #include "StatusBar.h"
@@ -225,26 +226,10 @@ TEST_F(MainWindowTest, CancelledConnectionDialogKeepsTheNullTransport)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
-// A line that is up at once, never answers and records what is written.
-class SilentLine final : public TIOIface
-{
-public:
-    QList<QByteArray>* written;
-    explicit SilentLine(QList<QByteArray>* w) : written(w) {}
-    bool Connected() const override { return true; }
-    void Open() override {}
-    void Close() override {}
-    void Write(const QByteArray& data) override { *written << data; }
-    QString Description() const override { return QStringLiteral("silent"); }
-
-protected:
-    QByteArray ReadAvailable() override { return {}; }
-};
-
 TEST_F(MainWindowTest, PageTurnedToDuringTheEnquiryStartsNoSecondTransaction)
 {
-    QList<QByteArray> wire;
-    window.Link().InstallTransport(std::make_unique<SilentLine>(&wire));
+    auto wire = std::make_shared<QList<QByteArray>>();
+    window.Link().InstallTransport(std::make_unique<kxtest::RecordingTransport>(wire));
     window.Link().ResponseTimeout = 30;
     window.Pages().SetPageVisible(pgTest, true);
     window.Pages().ShowPage(pgTest);
@@ -253,8 +238,8 @@ TEST_F(MainWindowTest, PageTurnedToDuringTheEnquiryStartsNoSecondTransaction)
         window.Pages().ShowPage(pgDisplay);
     });
     window.Pages().ShowPage(pgDisplay); // waits for the enquiry's reply until the time-out
-    EXPECT_EQ(wire.count("S98;STP;"), 1);
-    EXPECT_EQ(wire.count("S99;ENU?;"), 1);
+    EXPECT_EQ(wire->count("S98;STP;"), 1);
+    EXPECT_EQ(wire->count("S99;ENU?;"), 1);
     EXPECT_EQ(dialogs.texts(), QStringList{"Instrument Not Responding"});
 }
 

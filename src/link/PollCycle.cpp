@@ -1,0 +1,41 @@
+#include "PollCycle.h"
+
+void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
+{
+    if (mode < TCommandLink::ModeCount)
+        FProviders[mode] = std::move(provider);
+}
+
+void TPollCycle::PollStep()
+{
+    if (FLink.PollingSuspended || FLink.LinkMode >= TCommandLink::ModeCount)
+        return;
+    if (const TPollProvider& provider = FProviders[FLink.LinkMode]) {
+        const QByteArray command = provider();
+        if (!command.isEmpty())
+            Send(command, pkMode);
+        return;
+    }
+    if ((FLink.LinkMode == lmDisplay || FLink.LinkMode == lmCalibration) && !FLink.CalibrationBusy)
+        DisplayPoll();
+}
+
+// After Reset the first nine polls are display polls and the tenth asks for the status.
+void TPollCycle::DisplayPoll()
+{
+    if (FStatusPollCountdown > 0)
+        --FStatusPollCountdown;
+    if (FStatusPollCountdown == 0) {
+        Send(TCommandLink::AddressPrefix(FLink.UnitAddress) + "ESR?;", pkStatus);
+        FStatusPollCountdown = StatusPollCycle;
+    } else {
+        Send("FPL?;", pkDisplay);
+    }
+}
+
+void TPollCycle::Send(const QByteArray& command, TPollKind kind)
+{
+    FLink.SendCommand(command, false);
+    FLink.LastPoll = kind;
+    FLink.PollWaitTicks = FLink.ResponseTimeout;
+}

@@ -1,0 +1,33 @@
+// --query COMMAND: sends one command through the instrument's transaction and prints the reply.
+#include "CliVerbs.h"
+#include "Instrument.h"
+
+TCliVerb CliQueryVerb()
+{
+    TCliVerb verb;
+    verb.name = QStringLiteral("query");
+    verb.options << QCommandLineOption(QStringLiteral("query"),
+                                       QStringLiteral("Send COMMAND (IDN? for instance) to the indicator and "
+                                                      "print its reply."),
+                                       QStringLiteral("COMMAND"));
+    verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("query")); };
+    verb.run = [](TCliContext& context) {
+        const QByteArray command = context.options.value(QStringLiteral("query")).toLatin1();
+        if (command.isEmpty())
+            throw TCliUsageError(QStringLiteral("--query: no command given"));
+        if (!context.Connect())
+            return 1;
+        TCommandLink& link = context.instrument.Link();
+        QByteArray reply;
+        const auto anyReply = [&](const QByteArray& text) {
+            reply = text;
+            link.EndTransaction(true);
+        };
+        // A time-out has been reported on standard error by the transaction.
+        if (!link.Transact(command, false, anyReply))
+            return 1;
+        context.out << QString::fromLatin1(reply) << Qt::endl;
+        return 0;
+    };
+    return verb;
+}

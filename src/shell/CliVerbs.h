@@ -1,0 +1,69 @@
+#pragma once
+// The command-line verbs: workflows run without a window (vKX7300 --connect TARGET --VERB ...).
+// A verb names its options, says from the parsed arguments whether it was asked for, and
+// runs with a TCliContext. Results go to standard output, progress and the one-line failure
+// to standard error; the exit code is 0 on success, 1 on a failure, 2 on a usage error.
+//
+// A new verb lives in its own file, defines a function returning its TCliVerb and adds one
+// line naming that function to the list in CliVerbs.cpp.
+#include "ViewerError.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+class TCliDialogs;
+class TdatViewer;
+class TInstrument;
+struct TConnectTarget;
+
+// Thrown by a verb for arguments it cannot use: the run ends with exit code 2.
+class TCliUsageError : public kx::ViewerError
+{
+public:
+    using kx::ViewerError::ViewerError;
+};
+
+class TCliContext
+{
+public:
+    TCliContext(TInstrument& instrument, const QCommandLineParser& options, TdatViewer& config,
+                const TConnectTarget* target, TCliDialogs& dialogs, bool yes, QTextStream& out,
+                QTextStream& err);
+
+    TInstrument& instrument;
+    const QCommandLineParser& options;
+    TdatViewer& config; // the configuration store (--config or the file beside the program)
+    const bool yes;     // --yes: every question is answered Yes
+    QTextStream& out;   // results
+    QTextStream& err;   // progress
+
+    // Connects with --connect's target, or else with the configuration's connection, and
+    // waits for the connect sequence. False when the indicator did not answer or the line
+    // could not be opened (the reason is on standard error then); true at once when connected.
+    // Throws kx::ViewerError when no connection comes up.
+    bool Connect();
+    // One line of progress on standard error.
+    void Progress(const QString& text);
+
+    // How long Connect waits for the line to come up (host look-up and TCP connect included).
+    static constexpr int ConnectWaitMs = 15000;
+
+private:
+    const TConnectTarget* FTarget;
+    TCliDialogs& FDialogs;
+};
+
+struct TCliVerb {
+    QString name;                      // as in "--name"
+    QList<QCommandLineOption> options; // shown by --help; the first names the verb
+    std::function<bool(const QCommandLineParser& parsed)> wants;
+    std::function<int(TCliContext& context)> run;
+};
+
+// Every verb the program knows, in the order --help lists them.
+const std::vector<TCliVerb>& CliVerbs();
