@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
-TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(parent), FLink(link)
+TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(parent), FLink(link), FLinkAlive(&link)
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("TransferTimer"));
@@ -19,7 +19,8 @@ TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(pa
 
 TBatchTransfer::~TBatchTransfer()
 {
-    AttachToLink(false);
+    if (FLinkAlive)
+        AttachToLink(false);
 }
 
 void TBatchTransfer::AttachToLink(bool attach)

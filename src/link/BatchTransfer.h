@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QTimer;
 class TCommandLink;
@@ -70,6 +71,8 @@ private:
     void AttachToLink(bool attach);
 
     TCommandLink& FLink;
+    // The link may go first when the window is taken down; then there is nothing to detach.
+    QPointer<TCommandLink> FLinkAlive;
     QTimer* Timer1; // child
     QList<QByteArray> FCommands;
     QList<QByteArray> FExpected;
