@@ -25,8 +25,6 @@ class TCalibrationPage : public QWidget
     Q_OBJECT
 public:
     static constexpr int DirectMode = 3; // the weighing mode "Direct"
-    static constexpr int PanelRatioWidth = 140; // the panel picture's proportions
-    static constexpr int PanelRatioHeight = 65;
 
     explicit TCalibrationPage(QWidget* parent = nullptr);
     ~TCalibrationPage() override;
@@ -73,7 +71,7 @@ public:
     QPushButton* btnRestoreCal;
     QPushButton* btnCalReport;
 
-    QWidget* pnlDispCal; // keeps the one widget put into it at the panel's proportions
+    QWidget* pnlDispCal;
     TFrmAbsCal* FrmAbsCal; // child; made once and kept for the run
 
 private:

@@ -147,6 +147,15 @@ void TSettingsEditor::ShowPage(TSettingsPage page)
     PgCSettings->setCurrentIndex(page);
 }
 
+QByteArray TSettingsEditor::ControlText(const char* control) const
+{
+    if (const auto* list = Control<QComboBox>(control))
+        return list->currentText().toLatin1();
+    if (const auto* box = Control<QLineEdit>(control))
+        return box->text().toLatin1();
+    return {};
+}
+
 QWidget* TSettingsEditor::Control(const char* name) const
 {
     const QString objectName = QLatin1String(name);

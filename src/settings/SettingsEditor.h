@@ -56,6 +56,8 @@ public:
     // Makes the named controls under root part of the pages (the Calibration page's).
     void AttachControls(QWidget* root);
     void ShowPage(TSettingsPage page);
+    // What a box or list shows (the selected entry's text), attached controls included.
+    QByteArray ControlText(const char* control) const;
 
     // The pages have been filled from the record since start.
     bool PagesFilled = false;

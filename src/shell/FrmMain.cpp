@@ -13,6 +13,7 @@
 #include "PanelKeys.h"
 #include "QtDialogService.h"
 #include "SettingsModel.h"
+#include "SettingsPage.h"
 #include "SettingsWindow.h"
 #include "StatusBar.h"
 #include "TerminalPage.h"
@@ -81,6 +82,8 @@ void TFrmMain::FormCreate()
     FStatusBar = new TStatusBar(this);
     FStatusBar->SettingsInStep = [this] { return FSettings->InStep(); };
     setStatusBar(FStatusBar);
+    FSettingsPage = new TSettingsPage(*PgCMain, *FSettings, this);
+    connect(FSettingsPage, &TSettingsPage::StatusTextNeeded, this, &TFrmMain::UpdateStatusText);
     TCommandLink& link = Link();
     link.OnStatusText = [this](int panel, const QByteArray& text) { FStatusBar->SetPanelText(panel, text); };
     link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
@@ -89,6 +92,7 @@ void TFrmMain::FormCreate()
     PgCMain->ShowPage(pgDisplay);
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
+    FSettingsPage->Serve(*FSettingsWindow);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
     FTrafficLog->Attach(link);
@@ -341,6 +345,7 @@ void TFrmMain::UpdateStatusText()
 void TFrmMain::PgCMainChange(int index)
 {
     const auto page = static_cast<TMainPage>(index);
+    FSettingsPage->PageTurned(page);
     if (page != pgSettings) {
         CheckInStep();
         UpdateStatusText();
@@ -403,6 +408,7 @@ void TFrmMain::PanelButtonPressed(TPexLCDButtons*, int button, int heldMs)
 
 void TFrmMain::ApplyDecimalPoint(char separator)
 {
+    FSettingsPage->ApplyDecimalSeparator(separator);
     (separator == '.' ? FMenus->Point1 : FMenus->Comma1)->setChecked(true);
 }
 

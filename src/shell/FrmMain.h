@@ -25,6 +25,7 @@ class TStatusBar;
 class TTrafficLog;
 class TdatViewer;
 class TfrmAbout;
+class TSettingsPage;
 struct TComSettings;
 
 class TFrmMain : public QMainWindow
@@ -55,6 +56,7 @@ public:
     TPexMimicDisp& DisplayMimic();
     TPexMimicDisp& CalibrationMimic();
     TMainPages& Pages() { return *PgCMain; }
+    TSettingsPage& SettingsPage() { return *FSettingsPage; }
     TMainMenus& Menus() { return *FMenus; }
     TStatusBar& StatusBar() { return *FStatusBar; }
     TCalibrationWiring& Calibration() { return *FCalibration; }
@@ -110,6 +112,7 @@ private:
     TSettingsModel* FSettings;                // child
     TMainMenus* FMenus;                       // child
     TMainPages* PgCMain;                      // child
+    TSettingsPage* FSettingsPage;             // child
     TStatusBar* FStatusBar;                   // child
     TCalibrationWiring* FCalibration;         // child
     TSettingsWindow* FSettingsWindow;         // child

@@ -52,5 +52,8 @@ QWidget* TMainPages::BuildCalibrationPage()
     pnlDispCal = CalPage->pnlDispCal;
     CalMimic = new TPexMimicDisp(pnlDispCal);
     CalMimic->setObjectName(QStringLiteral("CalMimic"));
+    auto* inner = new QVBoxLayout(pnlDispCal);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(CalMimic);
     return CalPage;
 }

@@ -1,0 +1,59 @@
+#include "SettingsPage.h"
+
+#include "CalibrationPage.h"
+#include "SettingsEditor.h"
+#include "SettingsModel.h"
+#include "SettingsWindow.h"
+
+#include <QVBoxLayout>
+
+TSettingsPage::TSettingsPage(TMainPages& pages, TSettingsModel& settings, QObject* parent)
+    : QObject(parent), FPages(pages)
+{
+    FEditor = new TSettingsEditor(settings.Working, pages.tsSettings);
+    auto* layout = new QVBoxLayout(pages.tsSettings);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FEditor);
+    // The span weight, the mV/V boxes and the linearisation list live on the Calibration page.
+    FEditor->AttachControls(pages.tsCalibration);
+    connect(FEditor, &TSettingsEditor::StatusTextNeeded, this, &TSettingsPage::StatusTextNeeded);
+    connect(FEditor, &TSettingsEditor::WeighModeShown, this,
+            [&pages, &settings] { pages.CalPage->ApplyWeighModeLayout(settings.Working); });
+}
+
+void TSettingsPage::ShowSettings()
+{
+    FEditor->ShowSettings(false);
+}
+
+void TSettingsPage::PageTurned(TMainPage page)
+{
+    if (page != pgSettings) {
+        if (FEditor->Edited())
+            FEditor->TakeSettings();
+        return;
+    }
+    FEditor->ShowSettings(false);
+    FEditor->ShowPage(TSettingsEditor::spBuild);
+}
+
+void TSettingsPage::ApplyDecimalSeparator(char separator)
+{
+    FEditor->ApplyDecimalSeparator(separator);
+}
+
+// A write, a save or a report takes only what was edited: pages turned without a change
+// leave the record exactly as it was read.
+void TSettingsPage::Serve(TSettingsWindow& commands)
+{
+    commands.OnTakeSettings = [this] {
+        if (FEditor->Edited())
+            FEditor->TakeSettings();
+    };
+    commands.OnShowSettings = [this] { ShowSettings(); };
+    commands.OnReportPageTexts = [this] {
+        return TReportPageTexts{FEditor->ControlText("edtCalDirectZero"),
+                                FEditor->ControlText("edtCalDirectSpan"), FEditor->ControlText("cbBuzEn"),
+                                FEditor->ControlText("cbEthDHCP")};
+    };
+}

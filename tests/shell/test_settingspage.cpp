@@ -1,0 +1,107 @@
+// The Settings page of the main window: filled from the working record when it is turned
+// to, edits taken before the records are compared when it is left, and the separator of the
+// Edit menu's Decimal Point submenu.
+#include "FrmMain.h"
+
+#include "MainMenus.h"
+#include "MainPages.h"
+#include "ScriptedDialogs.h"
+#include "SettingsEditor.h"
+#include "SettingsModel.h"
+#include "SettingsPage.h"
+#include "SettingsWindow.h"
+#include "TestUtil.h"
+#include "dmViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString WriteConfig()
+{
+    const QString name = kxtest::tempDir() + "/vKX7300.ini";
+    QFile ini(name);
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n[Options]\r\nFirstRun=0\r\n");
+    return name;
+}
+
+class SettingsPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.show();
+        window.Pages().SetPageVisible(pgSettings, true);
+    }
+    QLineEdit* Box(const char* name) { return window.Pages().tsSettings->findChild<QLineEdit*>(name); }
+
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat{WriteConfig()};
+    TFrmMain window{dat, QStringLiteral(KX_BIN_DIR "/vKX7300")};
+};
+
+TEST_F(SettingsPageTest, TurningToThePageFillsItAndLeavingItTakesTheEdits)
+{
+    TSettingsModel& settings = window.Settings();
+    settings.Working.FullScale1 = 1234;
+    settings.Instrument = settings.Working;
+    settings.SetInStep(true);
+    TSettingsEditor& editor = window.SettingsPage().Editor();
+    editor.ShowPage(TSettingsEditor::spSetpoint);
+
+    window.Pages().ShowPage(pgSettings);
+    EXPECT_EQ(Box("EdtFS1")->text(), "1234");
+    EXPECT_EQ(editor.PgCSettings->currentIndex(), TSettingsEditor::spBuild);
+
+    window.Pages().ShowPage(pgLog);
+    EXPECT_TRUE(settings.InStep()) << "nothing edited, nothing changed";
+
+    window.Pages().ShowPage(pgSettings);
+    Box("EdtFS1")->setText("2000");
+    emit Box("EdtFS1")->textEdited("2000");
+    window.Pages().ShowPage(pgLog);
+    EXPECT_EQ(settings.Working.FullScale1, 2000);
+    EXPECT_FALSE(settings.InStep());
+}
+
+TEST_F(SettingsPageTest, DecimalPointSubmenuSetsTheSeparator)
+{
+    window.Settings().Working.FullScale1 = 1250;
+    window.Settings().Working.DecimalPoint = 2;
+    window.Pages().ShowPage(pgSettings);
+    window.Menus().Comma1->trigger();
+    EXPECT_EQ(Box("EdtFS1")->text(), "12,50");
+    EXPECT_EQ(dat.DecimalPointChar(), ',');
+    auto* dp = window.Pages().tsSettings->findChild<QComboBox*>("CBxDP");
+    EXPECT_EQ(dp->currentText(), "1234 , 56");
+    window.Menus().Point1->trigger();
+    EXPECT_EQ(Box("EdtFS1")->text(), "12.50");
+}
+
+TEST_F(SettingsPageTest, SettingsCommandsTakeAndReadThePages)
+{
+    TSettingsModel& settings = window.Settings();
+    settings.Working.Buzzer = 1;
+    settings.Working.SyncFilter = 40; // shown as 50
+    window.Pages().ShowPage(pgSettings);
+    TSettingsWindow& commands = window.SettingsCommands();
+    EXPECT_EQ(commands.OnReportPageTexts().Buzzer, "On");
+    EXPECT_EQ(commands.OnReportPageTexts().DirectSpan, "2.0000");
+
+    commands.OnTakeSettings();
+    EXPECT_EQ(settings.Working.SyncFilter, 40) << "unedited pages leave the record alone";
+    Box("EdtFS1")->setText("2500");
+    emit Box("EdtFS1")->textEdited("2500");
+    commands.OnTakeSettings();
+    EXPECT_EQ(settings.Working.FullScale1, 2500);
+    EXPECT_EQ(settings.Working.SyncFilter, 50);
+}
+
+} // namespace
