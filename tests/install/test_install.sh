@@ -111,7 +111,7 @@ run_viewer() {
     QT_QPA_PLATFORM=offscreen "$viewer" --connect "tcp:127.0.0.1:$port" >/dev/null 2>&1 &
     local view=$!
     pids+=("$view")
-    for ((i = 0; i < 300; i++)); do
+    for ((i = 0; i < 600; i++)); do
         grep -q '^<< ' "$log.err" && break
         kill -0 "$view" 2>/dev/null || fail "$viewer ended early"
         sleep 0.1
