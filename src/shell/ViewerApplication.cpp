@@ -6,6 +6,8 @@
 TViewerApplication::TViewerApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("KX7300 Viewer"));
+    // Ties the windows to the installed desktop entry (its name and icon on Wayland).
+    setDesktopFileName(QStringLiteral("org.kx7300.Viewer"));
     kx::useQtDialogs();
 }
 

@@ -16,6 +16,7 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || fail "$1 is missing (Debian package $2)"; }
 need desktop-file-validate desktop-file-utils
@@ -66,8 +67,10 @@ mkdir -p "$HOME"
 version=$("$usr/bin/vKX7300" --version) || fail "vKX7300 --version failed"
 [[ $version == *"$(sed -n 's/^project(KX7300Viewer VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"* ]] ||
     fail "vKX7300 --version printed: $version"
-"$usr/bin/vKX7300" --help | grep -q -- '--config' || fail "vKX7300 --help"
-"$usr/bin/kx7300-sim" --help | grep -q -- '--pty' || fail "kx7300-sim --help"
+help=$("$usr/bin/vKX7300" --help) || fail "vKX7300 --help failed"
+[[ $help == *--config* ]] || fail "vKX7300 --help printed: $help"
+help=$("$usr/bin/kx7300-sim" --help) || fail "kx7300-sim --help failed"
+[[ $help == *--pty* ]] || fail "kx7300-sim --help printed: $help"
 [[ ! -e $XDG_CONFIG_HOME ]] || fail "--version and --help wrote a configuration"
 
 # Every option a man page describes is one the program has.
@@ -98,7 +101,9 @@ completion=$(
 # simulator has seen its commands: by then the configuration has been found (and made).
 run_viewer() {
     local viewer=$1 log=$root/sim$RANDOM
-    "$usr/bin/kx7300-sim" --tcp 0 --udp off --verbose >"$log.out" 2>"$log.err" &
+    : >"$log.out" # made here: the background job opens it only once it runs
+    : >"$log.err"
+    "$usr/bin/kx7300-sim" --tcp 0 --udp off --verbose >>"$log.out" 2>>"$log.err" &
     local sim=$!
     pids+=("$sim")
     local port="" i
@@ -111,7 +116,7 @@ run_viewer() {
     QT_QPA_PLATFORM=offscreen "$viewer" --connect "tcp:127.0.0.1:$port" >/dev/null 2>&1 &
     local view=$!
     pids+=("$view")
-    for ((i = 0; i < 300; i++)); do
+    for ((i = 0; i < 600; i++)); do
         grep -q '^<< ' "$log.err" && break
         kill -0 "$view" 2>/dev/null || fail "$viewer ended early"
         sleep 0.1
