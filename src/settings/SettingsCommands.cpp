@@ -42,6 +42,8 @@ namespace
 
 bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost& host)
 {
+    std::fprintf(stderr, "Reading the settings of the indicator\n");
+    std::fflush(stderr);
     TReadSettingsWorkflow read(link, settings, host);
     if (read.Run())
         return true;
