@@ -23,7 +23,8 @@ struct SimProcess {
     int port = 0;
     SimProcess()
     {
-        process.start(QStringLiteral(KX_BIN_DIR "/kx7300-sim"), {"--tcp", "0", "--udp", "off", "--load", "0:0"});
+        process.start(QStringLiteral(KX_BIN_DIR "/kx7300-sim"),
+                      {"--tcp", "0", "--udp", "off", "--load", "0:0"});
         process.waitForReadyRead(5000);
         const QByteArray line = process.readLine().trimmed(); // "tcp 127.0.0.1:<port>"
         port = line.mid(line.lastIndexOf(':') + 1).toInt();

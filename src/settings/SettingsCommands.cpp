@@ -9,16 +9,14 @@
 #include "ViewerError.h"
 #include "WriteSettingsWorkflow.h"
 
-#include <QObject>
+#include <QRegularExpression>
 
 TBatchTransfer::TResult TConsoleSettingsHost::RunTransfer(TBatchTransfer& transfer, const QString& caption)
 {
-    std::fprintf(FProgress, "%s: %d commands\n", qPrintable(caption), int(transfer.Commands().size()));
-    std::fflush(FProgress);
+    FProgress << caption << ": " << transfer.Commands().size() << " commands" << Qt::endl;
     const TBatchTransfer::TResult result = transfer.Run();
     if (result == TBatchTransfer::TResult::Ok)
-        std::fprintf(FProgress, "%s: done\n", qPrintable(caption));
-    std::fflush(FProgress);
+        FProgress << caption << ": done" << Qt::endl;
     return result;
 }
 
@@ -31,94 +29,95 @@ std::optional<QByteArray> TConsoleSettingsHost::AskPasscode()
 namespace SettingsCommands
 {
 
-void PrintFailure(const QString& text)
-{
-    std::fprintf(stderr, "vKX7300: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 namespace
 {
 
-bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost& host)
+bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost& host, TStreams io)
 {
-    std::fprintf(stderr, "Reading the settings of the indicator\n");
-    std::fflush(stderr);
+    io.err << "Reading the settings of the indicator" << Qt::endl;
     TReadSettingsWorkflow read(link, settings, host);
     if (read.Run())
         return true;
-    PrintFailure(QStringLiteral("reading the settings failed: %1").arg(read.Failure()));
+    io.err << "Reading the settings failed: " << read.Failure() << Qt::endl;
     return false;
 }
 
-int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome outcome)
+int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome outcome, TStreams io)
 {
     using TOutcome = TWriteSettingsWorkflow::TOutcome;
     switch (outcome) {
     case TOutcome::Written:
-        std::fprintf(stderr, "%d settings written\n", int(write.Changes().size()));
+        io.err << write.Changes().size() << " settings written" << Qt::endl;
         return 0;
     case TOutcome::NothingToWrite:
-        std::fprintf(stderr, "Nothing to write: the indicator holds these settings\n");
+        io.err << "Nothing to write: the indicator holds these settings" << Qt::endl;
         return 0;
     case TOutcome::DryRun:
         for (const QByteArray& line : write.Changes())
-            std::fprintf(stdout, "%s\n", line.constData());
-        std::fflush(stdout);
+            io.out << QString::fromLatin1(line) << '\n';
+        io.out.flush();
         return 0;
     case TOutcome::PasscodeCancelled:
-        PrintFailure(QStringLiteral("the indicator needs a passcode (--passcode DIGITS): nothing written"));
+        io.err << "The indicator needs a passcode (--passcode DIGITS): nothing written" << Qt::endl;
         return 1;
     default:
-        PrintFailure(QStringLiteral("writing the settings failed: %1")
-                         .arg(write.Failure().isEmpty() ? QStringLiteral("not connected") : write.Failure()));
+        io.err << "Writing the settings failed: "
+               << (write.Failure().isEmpty() ? QStringLiteral("Instrument Not Connected") : write.Failure())
+               << Qt::endl;
         return 1;
     }
 }
 
 } // namespace
 
-int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path)
+bool IsPasscode(const QString& text)
 {
-    TConsoleSettingsHost host;
-    if (!ReadAll(link, settings, host))
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
+    return digits.match(text).hasMatch();
+}
+
+int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path, TStreams io)
+{
+    TConsoleSettingsHost host(io.err);
+    if (!ReadAll(link, settings, host, io))
         return 1;
     SettingsFile::Write(path, settings.Working.GetCommands());
-    std::fprintf(stderr, "Settings of %s saved to %s\n", settings.Working.UnitSerial.constData(),
-                 path.toLocal8Bit().constData());
+    io.err << "Settings of " << QString::fromLatin1(settings.Working.UnitSerial) << " saved to " << path
+           << Qt::endl;
     return 0;
 }
 
 int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QString& path,
-                  const std::optional<QByteArray>& passcode, bool dryRun)
+                  const std::optional<QByteArray>& passcode, bool dryRun, TStreams io)
 {
     // The file is read first, so a missing file sends nothing.
     const QList<QByteArray> lines = SettingsFile::Read(path);
-    TConsoleSettingsHost host;
+    TConsoleSettingsHost host(io.err);
     host.Passcode = passcode;
-    if (!ReadAll(link, settings, host))
+    if (!ReadAll(link, settings, host, io))
         return 1;
     TSettingsFileActions files(link, settings, host);
     if (!files.OpenLines(lines)) {
-        PrintFailure(QStringLiteral("opening %1 failed: Instrument Not Responding").arg(path));
+        io.err << "Opening " << path << " failed: Instrument Not Responding" << Qt::endl;
         return 1;
     }
     TWriteSettingsWorkflow write(link, settings, host);
-    return WriteOutcome(write, write.Run(dryRun));
+    return WriteOutcome(write, write.Run(dryRun), io);
 }
 
-int Report(const QString& path, const QString& pdfPath, char separator)
+int Report(const QString& path, const QString& pdfPath, char separator, TStreams io)
 {
     TdataM90 record;
     record.ApplyLines(SettingsFile::Read(path));
     const QList<QByteArray> report = BuildSettingsReport(record, PageTextsFor(record), separator);
     if (!pdfPath.isEmpty()) {
         ReportPrinter::WritePdf(pdfPath, report, QStringLiteral("KX7300 Settings"));
+        io.err << "Report written to " << pdfPath << Qt::endl;
         return 0;
     }
     for (const QByteArray& line : report)
-        std::fprintf(stdout, "%s\n", line.constData());
-    std::fflush(stdout);
+        io.out << QString::fromLatin1(line) << '\n';
+    io.out.flush();
     return 0;
 }
 

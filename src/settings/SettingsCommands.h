@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstdio>
+#include <QTextStream>
 #include <optional>
 
 class TCommandLink;
@@ -17,7 +17,7 @@ class TSettingsModel;
 class TConsoleSettingsHost final : public TSettingsWorkflowHost
 {
 public:
-    explicit TConsoleSettingsHost(std::FILE* progress = stderr) : FProgress(progress) {}
+    explicit TConsoleSettingsHost(QTextStream& progress) : FProgress(progress) {}
 
     std::optional<QByteArray> Passcode; // --passcode
     bool PasscodeAsked = false;         // the indicator wanted one
@@ -26,23 +26,29 @@ public:
     std::optional<QByteArray> AskPasscode() override;
 
 private:
-    std::FILE* FProgress;
+    QTextStream& FProgress;
 };
 
 namespace SettingsCommands
 {
 
+// Results go to out, progress and failures to err; throws kx::ViewerError on a file that
+// cannot be read or written.
+struct TStreams {
+    QTextStream& out;
+    QTextStream& err;
+};
+
 // --read-settings FILE: the read workflow, then the file as Save writes it.
-int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path);
+int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path, TStreams io);
 // --write-settings FILE [--passcode DIGITS] [--dry-run]: the read workflow, the file opened
 // into the working record as Open does, then the write workflow. A dry run prints the
 // commands the write would send and sends none of them.
 int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QString& path,
-                  const std::optional<QByteArray>& passcode, bool dryRun);
+                  const std::optional<QByteArray>& passcode, bool dryRun, TStreams io);
 // --report FILE [--pdf OUT]: the report of a settings file on standard output, or as a PDF.
-int Report(const QString& path, const QString& pdfPath, char separator);
-
-// "vKX7300: " and the text, on standard error.
-void PrintFailure(const QString& text);
+int Report(const QString& path, const QString& pdfPath, char separator, TStreams io);
+// Whether text is a passcode the indicator can take: one to six digits.
+bool IsPasscode(const QString& text);
 
 } // namespace SettingsCommands
