@@ -1,8 +1,8 @@
 #include "FrmMain.h"
 
+#include "CalibrationWiring.h"
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
-#include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "DeviceFinderMenu.h"
 #include "DisplayPage.h"
@@ -12,6 +12,7 @@
 #include "MainPages.h"
 #include "PanelKeys.h"
 #include "QtDialogService.h"
+#include "RateLimiter.h"
 #include "SettingsModel.h"
 #include "SettingsPage.h"
 #include "SettingsWindow.h"
@@ -127,12 +128,15 @@ void TFrmMain::CreateMimics()
     ShowDisplayDataOn(lmCalibration, CalibrationMimic());
 }
 
-// Display replies of the mode light the mimic's LCD and repaint it.
+// Display replies of the mode light the mimic's LCD. They come up to a hundred times a
+// second, mostly unchanged; the LCD is repainted when they change, at a rate the eye can follow.
 void TFrmMain::ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic)
 {
-    Link().SetDisplaySink(mode, [&mimic](const QByteArray& data) {
-        mimic.LCD.SetDisplayData(data);
-        mimic.UpdateLCD();
+    auto* repaint = new kx::RateLimiter(
+        LcdRepaintIntervalMs, [&mimic] { mimic.UpdateLCD(); }, this);
+    Link().SetDisplaySink(mode, [&mimic, repaint](const QByteArray& data) {
+        if (mimic.LCD.SetDisplayData(data))
+            repaint->Request();
     });
 }
 
