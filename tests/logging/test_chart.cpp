@@ -194,8 +194,9 @@ TEST_F(ChartPage, ManySamplesAreDrawnAsAMinAndMaxPerPixelColumn)
     const auto traces = page->Chart->findChildren<TChannelTrace*>();
     ASSERT_FALSE(traces.isEmpty());
     for (TChannelTrace* t : traces) {
-        if (t->visible())
+        if (t->visible()) {
             EXPECT_LE(t->VisibleSteps().size(), 3 * width + 8);
+        }
     }
 }
 
