@@ -97,6 +97,7 @@ void TFrmMain::FormCreate()
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
+    FLog->TakeFileCommands(*FSettingsWindow);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
     FTrafficLog->Attach(link);

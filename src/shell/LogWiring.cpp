@@ -6,6 +6,7 @@
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "SettingsModel.h"
+#include "SettingsWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,18 +45,16 @@ TLogWiring::TLogWiring(TFrmMain& window, std::function<char()> decimalSeparator)
     OnLogAction(menus.ClearChart1, &TLogPage::ClearChart1Click);
     OnLogAction(ExportCsv1, &TLogPage::ExportCsvClick);
     OnLogAction(ExportChart1, &TLogPage::ExportChartClick);
-    // The file and print commands act on settings on the other pages.
-    auto onLogPage = [this](QAction* action, void (TLogPage::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (LogShown())
-                TFrmMain::Guarded([&] { (Page->*handler)(); });
-        });
-    };
-    onLogPage(menus.Open1, &TLogPage::Open1Click);
-    onLogPage(menus.Save1, &TLogPage::Save1Click);
-    onLogPage(menus.PrintSettings1, &TLogPage::PrintChart);
     PageShown(false);
     qApp->installEventFilter(this);
+}
+
+// The file and print commands act on log files and the chart while the Log page is shown.
+void TLogWiring::TakeFileCommands(TSettingsWindow& commands)
+{
+    commands.OnOpenLog = [this] { Page->Open1Click(); };
+    commands.OnSaveLog = [this] { Page->Save1Click(); };
+    commands.OnPrintLog = [this] { Page->PrintChart(); };
 }
 
 void TLogWiring::OnLogAction(QAction* action, void (TLogPage::*handler)())

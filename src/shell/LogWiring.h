@@ -8,6 +8,7 @@
 class QAction;
 class TFrmMain;
 class TLogPage;
+class TSettingsWindow;
 
 class TLogWiring : public QObject
 {
@@ -20,6 +21,8 @@ public:
     QAction* ExportCsv1;
     QAction* ExportChart1;
 
+    // Open, Save and Print of the settings commands, taken while the Log page is shown.
+    void TakeFileCommands(TSettingsWindow& commands);
     // The Log page was turned to or left.
     void PageShown(bool shown);
 

@@ -1,5 +1,7 @@
 #include "SettingsWindow.h"
 
+#include "LogPage.h"
+
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "FrmMain.h"
@@ -162,6 +164,7 @@ void TSettingsWindow::SettingsArrived()
     pages.SetPageVisible(pgCalibration, true);
     pages.SetPageVisible(pgSettings, true);
     pages.SetPageVisible(pgLog, true);
+    FWindow.LogPage().PrepareChart(true);
 }
 
 bool TSettingsWindow::SettingsPresent() const
