@@ -1,10 +1,9 @@
 #include "SettingsWindow.h"
 
-#include "LogPage.h"
-
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "FrmMain.h"
+#include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ReadSettingsWorkflow.h"
