@@ -55,6 +55,7 @@ void TLogWiring::TakeFileCommands(TSettingsWindow& commands)
     commands.OnOpenLog = [this] { Page->Open1Click(); };
     commands.OnSaveLog = [this] { Page->Save1Click(); };
     commands.OnPrintLog = [this] { Page->PrintChart(); };
+    commands.PrepareChart = [this] { Page->PrepareChart(true); };
 }
 
 void TLogWiring::OnLogAction(QAction* action, void (TLogPage::*handler)())

@@ -21,7 +21,8 @@ public:
     QAction* ExportCsv1;
     QAction* ExportChart1;
 
-    // Open, Save and Print of the settings commands, taken while the Log page is shown.
+    // Open, Save and Print of the settings commands, taken while the Log page is shown, and
+    // the chart's rescaling after settings were read or opened.
     void TakeFileCommands(TSettingsWindow& commands);
     // The Log page was turned to or left.
     void PageShown(bool shown);

@@ -3,7 +3,6 @@
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "FrmMain.h"
-#include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ReadSettingsWorkflow.h"
@@ -163,7 +162,6 @@ void TSettingsWindow::SettingsArrived()
     pages.SetPageVisible(pgCalibration, true);
     pages.SetPageVisible(pgSettings, true);
     pages.SetPageVisible(pgLog, true);
-    FWindow.LogPage().PrepareChart(true);
 }
 
 bool TSettingsWindow::SettingsPresent() const
