@@ -205,7 +205,11 @@ void TLogPage::BuildChart()
     auto* legendRow = new QCPLayoutGrid;
     Chart->plotLayout()->addElement(2, 0, legendRow);
     legendRow->setMargins(QMargins(5, 0, 5, 5));
-    legendRow->addElement(0, 0, Chart->legend);
+    // A legend alone would cap the column at its own width, and the plot with it; empty
+    // elements on both sides stretch and keep it centred.
+    legendRow->addElement(0, 0, new QCPLayoutElement(Chart));
+    legendRow->addElement(0, 1, Chart->legend);
+    legendRow->addElement(0, 2, new QCPLayoutElement(Chart));
     Chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     Chart->plotLayout()->setRowStretchFactor(2, 0.001);
     Chart->legend->clearItems();
