@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
-#include <vector>
+#include <cstdio>
 
 namespace LogFile
 {
@@ -20,7 +20,7 @@ constexpr int MaxFieldLength = 100;
 
 constexpr std::array<double, 10> Powers{1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
-void AppendUnsigned(QByteArray& out, unsigned long long v, int minDigits)
+char* PutUnsigned(char* out, unsigned long long v, int minDigits)
 {
     char digits[24];
     int n = 0;
@@ -29,14 +29,50 @@ void AppendUnsigned(QByteArray& out, unsigned long long v, int minDigits)
         v /= 10;
     } while (v != 0 || n < minDigits);
     while (n > 0)
-        out.append(digits[--n]);
+        *out++ = digits[--n];
+    return out;
+}
+
+// Fixed notation with "." into a buffer of at least 48 bytes; returns the end.
+char* PutFixed(char* out, double value, int decimals)
+{
+    decimals = qBound(0, decimals, 9);
+    const double power = Powers[static_cast<std::size_t>(decimals)];
+    const double scaled = std::round(std::abs(value) * power);
+    // Far beyond any indicator's range (a hand-made file): the shortest exact form.
+    if (!(scaled < 1e18))
+        return out + std::snprintf(out, 32, "%.17g", value);
+    const auto units = static_cast<unsigned long long>(scaled);
+    if (value < 0 && units != 0)
+        *out++ = '-';
+    const auto p = static_cast<unsigned long long>(power);
+    out = PutUnsigned(out, units / p, 1);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = PutUnsigned(out, units % p, decimals);
+    }
+    return out;
 }
 
 // Two decimals, or three when the time has a millisecond part of its own.
-void AppendTime(QByteArray& out, double t)
+char* PutTime(char* out, double t)
 {
     const long long ms = std::llround(t * 1000);
-    AppendFixed(out, t, ms % 10 == 0 ? 2 : 3);
+    return PutFixed(out, t, ms % 10 == 0 ? 2 : 3);
+}
+
+// Sample lines written straight into the text; each takes at most this many bytes.
+constexpr qsizetype MaxLineBytes = 128;
+
+template <typename PutLine>
+void AppendLines(QByteArray& out, std::size_t count, PutLine put)
+{
+    qsizetype used = out.size();
+    out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
+    char* p = out.data() + used;
+    for (std::size_t i = 0; i < count; ++i)
+        p = put(p, i);
+    out.resize(p - out.constData());
 }
 
 int WeightDecimals(const TLogChart& chart)
@@ -44,111 +80,102 @@ int WeightDecimals(const TLogChart& chart)
     return qBound(MinWeightDecimals, chart.Store.WeightDecimals, 9);
 }
 
-// One line split at commas, without copying.
-struct Fields {
-    std::array<const char*, 10> begin{};
-    std::array<int, 10> length{};
-    int count = 0;
+constexpr std::array<double, 19> FractionScale{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
-    Fields(const char* p, const char* end)
+bool LineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Reads one file in a single pass: lines end at CR, LF or CR LF; fields at commas.
+class TScanner
+{
+public:
+    explicit TScanner(const QByteArray& text) : p(text.constData()), end(p + text.size()) {}
+
+    bool AtEnd() const { return p >= end; }
+    // The rest of the line, and the scanner after its end.
+    QByteArray TakeLine()
     {
         const char* start = p;
-        for (; p <= end; ++p) {
-            if (p == end || *p == ',') {
-                if (count < 10) {
-                    begin[static_cast<std::size_t>(count)] = start;
-                    length[static_cast<std::size_t>(count)] = static_cast<int>(p - start);
-                }
-                ++count;
-                start = p + 1;
-            }
-        }
+        while (p < end && !LineEnd(*p))
+            ++p;
+        QByteArray line(start, p - start);
+        NextLine();
+        return line;
     }
-    bool Has(int i) const { return i < count && i < 10; }
-    bool Is(int i, char c) const
+    void NextLine()
     {
-        return Has(i) && length[static_cast<std::size_t>(i)] == 1 && *begin[static_cast<std::size_t>(i)] == c;
+        while (p < end && !LineEnd(*p))
+            ++p;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        if (p < end)
+            ++p;
     }
-};
-
-// "-" anywhere makes the number negative, "." starts the fraction, the digits make the value.
-double ToReal(const char* p, int length, int* decimals = nullptr)
-{
-    unsigned long long whole = 0, fraction = 0;
-    int places = 0;
-    bool negative = false, inFraction = false;
-    double scale = 1;
-    for (const char* end = p + length; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (!inFraction) {
-                whole = whole * 10 + static_cast<unsigned>(c - '0');
-            } else if (places < 18) {
-                fraction = fraction * 10 + static_cast<unsigned>(c - '0');
-                ++places;
-                scale *= 10;
+    bool AtLineEnd() const { return p >= end || LineEnd(*p); }
+    // A field turned into a number: "-" anywhere makes it negative, "." starts the fraction,
+    // the digits make the value; the field's length and decimals with it.
+    double Number(int& length, int& decimals)
+    {
+        unsigned long long whole = 0, fraction = 0;
+        int places = 0;
+        bool negative = false, inFraction = false;
+        const char* start = p;
+        for (; p < end && *p != ',' && !LineEnd(*p); ++p) {
+            const char c = *p;
+            if (c >= '0' && c <= '9') {
+                if (!inFraction)
+                    whole = whole * 10 + static_cast<unsigned>(c - '0');
+                else if (places < 18) {
+                    fraction = fraction * 10 + static_cast<unsigned>(c - '0');
+                    ++places;
+                }
+            } else if (c == '-') {
+                negative = true;
+            } else if (c == '.') {
+                inFraction = true;
             }
-        } else if (c == '-') {
-            negative = true;
-        } else if (c == '.') {
-            inFraction = true;
         }
+        length = static_cast<int>(p - start);
+        decimals = places;
+        const double v = static_cast<double>(whole) +
+                         static_cast<double>(fraction) / FractionScale[static_cast<std::size_t>(places)];
+        return negative ? -v : v;
     }
-    if (decimals)
-        *decimals = places;
-    const double v = static_cast<double>(whole) + static_cast<double>(fraction) / scale;
-    return negative ? -v : v;
-}
+    // Past the comma that ends a field; false at the end of the line.
+    bool NextField()
+    {
+        while (p < end && *p != ',' && !LineEnd(*p))
+            ++p;
+        if (p < end && *p == ',') {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    // The field is exactly "1".
+    bool FieldIsOne() const { return p < end && *p == '1' && (p + 1 >= end || p[1] == ',' || LineEnd(p[1])); }
+    std::size_t BytesLeft() const { return static_cast<std::size_t>(end - p); }
 
-struct Line {
-    const char* begin;
+private:
+    const char* p;
     const char* end;
 };
-
-// CR, LF and CR LF each end a line.
-std::vector<Line> SplitLines(const QByteArray& text, std::size_t limit = SIZE_MAX)
-{
-    std::vector<Line> lines;
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    const char* start = p;
-    while (p < end && lines.size() < limit) {
-        if (*p == '\r' || *p == '\n') {
-            lines.push_back({start, p});
-            if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                ++p;
-            start = ++p;
-        } else {
-            ++p;
-        }
-    }
-    if (start < end && lines.size() < limit)
-        lines.push_back({start, end});
-    return lines;
-}
 
 } // namespace
 
 void AppendFixed(QByteArray& out, double value, int decimals)
 {
-    decimals = qBound(0, decimals, 9);
-    const double scaled = std::round(std::abs(value) * Powers[static_cast<std::size_t>(decimals)]);
-    const auto units = static_cast<unsigned long long>(scaled);
-    if (value < 0 && units != 0)
-        out.append('-');
-    const auto power = static_cast<unsigned long long>(Powers[static_cast<std::size_t>(decimals)]);
-    AppendUnsigned(out, units / power, 1);
-    if (decimals > 0) {
-        out.append('.');
-        AppendUnsigned(out, units % power, decimals);
-    }
+    char buffer[48];
+    out.append(buffer, PutFixed(buffer, value, decimals) - buffer);
 }
 
 QByteArray WriteLogFile(const TLogChart& chart)
 {
     const TSampleStore& store = chart.Store;
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(store.Count() * 40 + 100));
     out += chart.Title;
     out += "\r\n";
     for (const TLoggingInfo& c : chart.Channels) {
@@ -157,19 +184,20 @@ QByteArray WriteLogFile(const TLogChart& chart)
     }
     out += "\r\n";
     const int decimals = WeightDecimals(chart);
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        AppendTime(out, store.Time(i));
-        out += ',';
-        AppendFixed(out, store.Weight(i), decimals);
+    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
+        p = PutTime(p, store.Time(i));
+        *p++ = ',';
+        p = PutFixed(p, store.Weight(i), decimals);
         const quint8 states = store.States(i);
         for (const TLoggingInfo& c : chart.Channels) {
-            if (c.Signal() == 0)
-                out += ',';
-            else
-                out += (states >> c.Channel()) & 1 ? ",1" : ",0";
+            *p++ = ',';
+            if (c.Signal() != 0)
+                *p++ = (states >> c.Channel()) & 1 ? '1' : '0';
         }
-        out += "\r\n";
-    }
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    });
     return out;
 }
 
@@ -179,15 +207,15 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
     chart.Title.clear();
     store.Clear();
     store.WeightDecimals = 0;
-    const std::vector<Line> lines = SplitLines(text);
-    if (!lines.empty())
-        chart.Title = QByteArray(lines[0].begin, lines[0].end - lines[0].begin);
-    if (lines.size() < 2) {
+    TScanner scan(text);
+    if (!scan.AtEnd())
+        chart.Title = scan.TakeLine();
+    if (scan.AtEnd()) {
         chart.Changed();
         throw kx::ViewerError(QStringLiteral("The log file has no line of channel signals"));
     }
     Tcommsobj parser;
-    parser.Parse(QByteArray(lines[1].begin, lines[1].end - lines[1].begin), false, false);
+    parser.Parse(scan.TakeLine(), false, false);
     for (TLoggingInfo& c : chart.Channels) {
         qint32 signal = 0;
         if (parser.GetInteger(c.Channel(), signal, 0, 10))
@@ -196,22 +224,31 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
     chart.WeightInLegend = true;
 
     // Written in time order, so appending is the rule and a later insert the exception.
-    store.Reserve(lines.size() - 2);
+    store.Reserve(scan.BytesLeft() / 24 + 16);
     int decimals = 0;
-    for (std::size_t n = 2; n < lines.size(); ++n) {
-        const Fields f(lines[n].begin, lines[n].end);
-        if (lines[n].begin == lines[n].end || f.length[0] > MaxFieldLength || !f.Has(1) || f.length[1] == 0 ||
-            f.length[1] > MaxFieldLength)
+    while (!scan.AtEnd()) {
+        if (scan.AtLineEnd()) {
+            scan.NextLine();
             continue;
-        const double t = ToReal(f.begin[0], f.length[0]);
-        int places = 0;
-        const double y = ToReal(f.begin[1], f.length[1], &places);
+        }
+        int timeLength = 0, weightLength = 0, places = 0;
+        const double t = scan.Number(timeLength, places);
+        if (timeLength > MaxFieldLength || !scan.NextField()) {
+            scan.NextLine();
+            continue;
+        }
+        const double y = scan.Number(weightLength, places);
+        if (weightLength == 0 || weightLength > MaxFieldLength) {
+            scan.NextLine();
+            continue;
+        }
         decimals = std::max(decimals, places);
         quint8 states = 0;
-        for (const TLoggingInfo& c : chart.Channels) {
-            if (c.Signal() != 0 && f.Is(c.Channel() + 2, '1'))
-                states |= static_cast<quint8>(1u << c.Channel());
+        for (int channel = 0; channel < TSampleStore::ChannelCount && scan.NextField(); ++channel) {
+            if (scan.FieldIsOne() && chart.Channels[static_cast<std::size_t>(channel)].Signal() != 0)
+                states |= static_cast<quint8>(1u << channel);
         }
+        scan.NextLine();
         store.Add(t, y, states);
     }
     store.WeightDecimals = decimals;
@@ -222,7 +259,6 @@ QByteArray WriteCsv(const TLogChart& chart)
 {
     const TSampleStore& store = chart.Store;
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(store.Count() * 32 + 100));
     out += "Time (s)," + chart.WeightTitle();
     for (const TLoggingInfo& c : chart.Channels) {
         if (c.Signal() != 0)
@@ -230,16 +266,20 @@ QByteArray WriteCsv(const TLogChart& chart)
     }
     out += "\r\n";
     const int decimals = WeightDecimals(chart);
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        AppendFixed(out, store.Time(i), 3);
-        out += ',';
-        AppendFixed(out, store.Weight(i), decimals);
+    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
+        p = PutFixed(p, store.Time(i), 3);
+        *p++ = ',';
+        p = PutFixed(p, store.Weight(i), decimals);
         for (const TLoggingInfo& c : chart.Channels) {
-            if (c.Signal() != 0)
-                out += store.State(i, c.Channel()) ? ",1" : ",0";
+            if (c.Signal() != 0) {
+                *p++ = ',';
+                *p++ = store.State(i, c.Channel()) ? '1' : '0';
+            }
         }
-        out += "\r\n";
-    }
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    });
     return out;
 }
 

@@ -229,8 +229,11 @@ void TLogPage::ApplyModel()
     Chart->xAxis->setRange(FChart.TimeAxis.Min, FChart.TimeAxis.Max);
     Chart->yAxis->setRange(FChart.WeightAxis.Min, FChart.WeightAxis.Max);
     Chart->yAxis->setLabel(QString::fromLatin1(FChart.WeightTitle()));
-    if (auto ticker = Chart->xAxis->ticker().dynamicCast<QCPAxisTickerFixed>())
+    if (auto ticker = Chart->xAxis->ticker().dynamicCast<QCPAxisTickerFixed>()) {
         ticker->setTickStep(FChart.TimeStep > 0 ? FChart.TimeStep : 1);
+        // The step is widened only where labels would come closer than about 50 pixels.
+        ticker->setTickCount(qMax(2, Chart->axisRect()->width() / 50));
+    }
     UpdateLegend();
 }
 
