@@ -79,14 +79,16 @@ void TCalibrationBackup::btnRestoreCalClick()
     });
 }
 
-void TCalibrationBackup::Backup(const QString& fileName)
+int TCalibrationBackup::Backup(const QString& fileName)
 {
+    int saved = 0;
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration backup"));
         FFrame.RequireConnection();
-        SaveCalibrationFile(fileName);
+        saved = SaveCalibrationFile(fileName);
         return false;
     });
+    return saved;
 }
 
 bool TCalibrationBackup::Restore(const QString& fileName)
@@ -146,7 +148,7 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
     return static_cast<qint32>(sum);
 }
 
-void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
+int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
 {
     const QList<QByteArray> list = ReadCalibrationBlocks();
     const TdataM90& record = FFrame.Settings().Working;
@@ -165,6 +167,7 @@ void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
     file.WriteInteger(CalData, "Checksum", CalibrationChecksum(list));
     if (!file.Save(fileName))
         throw kx::ViewerError(QStringLiteral("Unable to write to %1").arg(fileName));
+    return static_cast<int>(list.size());
 }
 
 bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)

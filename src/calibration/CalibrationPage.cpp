@@ -166,6 +166,10 @@ QGroupBox* TCalibrationPage::BuildBackupGroup()
 void TCalibrationPage::Attach(TCalibrationFrame& frame)
 {
     FFrame = &frame;
+    // A calibration disables the page, and with it every child, dialogs included; the mV/V
+    // dialog opens during one, so it belongs to the window instead.
+    if (window() != this)
+        FrmAbsCal->setParent(window(), FrmAbsCal->windowFlags());
     FZeroSpan = std::make_unique<TZeroSpanCalibration>(frame, *FrmAbsCal);
     FDirect = std::make_unique<TDirectCalibration>(frame);
     FLinearisation = std::make_unique<TLinearisation>(frame);

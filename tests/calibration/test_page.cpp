@@ -10,6 +10,7 @@
 #include "SettingsModel.h"
 #include "TestUtil.h"
 #include "dmViewer.h"
+#include "AbsCal.h"
 #include "pexMimicDisp.h"
 
 #include <QFile>
@@ -92,6 +93,7 @@ TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
     EXPECT_FALSE(window.Pages().isEnabled());
     EXPECT_FALSE(window.Menus().ToolBar1->isEnabled());
     EXPECT_EQ(menusEnabled(), (QList<bool>{false, true, false, false}));
+    EXPECT_TRUE(window.Pages().CalPage->FrmAbsCal->isEnabled()) << "the mV/V dialog opens during a calibration";
     TPexLCD& lcd = window.CalibrationMimic().LCD;
     for (int segment = 0; segment < 48; ++segment)
         EXPECT_EQ(lcd.SegmentLit(segment), segment % 8 == 6) << segment;
