@@ -4,7 +4,10 @@
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
+#include "CalibrationReport.h"
 #include "ZeroSpanCalibration.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -176,6 +179,36 @@ TEST(ZeroSpan, FailuresEndTheActionWithTheirMessageAndNoSettingsRead)
     }
     EXPECT_EQ(rig->Sent(), QList<QByteArray>{"VAL?;"});
     EXPECT_EQ(rig->reads, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CalibrationReport, TellsWhatWasSentAndWhatTheIndicatorAnswered)
+{
+    auto rig = StatusScript("LWT?;", {1, 0, 0, 0, 0, 0});
+    rig->settings.Working.UnitName = "KX7300";
+    rig->settings.Working.UnitSerial = "1234567";
+    rig->settings.Working.WeighMode = 1;
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration(rig->frame, entry).BTnSpanClick(true, "3000");
+
+    const QByteArray text = TCalibrationReport::ReportText(QDateTime(QDate(2026, 12, 30), QTime(8, 15)),
+                                                           rig->settings.Working, rig->frame.Log(), 560);
+    for (const QByteArray& line :
+         {QByteArray("Date:              2026-12-30 08:15:00"), QByteArray("KX7300, serial number 1234567"),
+          QByteArray("Weighing mode:     Dual Range"), QByteArray("Blocks checksum:   560"),
+          QByteArray("Span, 3000 kg: done, saved"), QByteArray("sent: CWT3000 LWT TDD1"),
+          QByteArray("status codes: 1 0 0 0 0 0")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+
+    const QString file = kxtest::tempDir() + "/report.txt";
+    TCalibrationReport::WriteReport(file, text);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), text);
 }
 
 } // namespace
