@@ -29,7 +29,8 @@ QString WithCalExtension(const QString& name)
         return name;
     const QString withSuffix = name + QStringLiteral(".cal");
     if (QFileInfo::exists(withSuffix) &&
-        !kx::dialogs().askYesNo(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
+        !kx::dialogs().askYesNo(
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
         return {};
     return withSuffix;
 }
@@ -110,11 +111,13 @@ QList<QByteArray> TCalibrationBackup::ReadCalibrationBlocks()
     TCommandLink& link = FFrame.Link();
     QList<QByteArray> list;
     for (int n = 0; n < BlockCount; ++n) {
-        const bool read = link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
+        const bool read =
+            link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
         if (read && link.ReplyText.size() > 1)
             list.append(BlockKey(n) + '=' + link.ReplyText);
         else
-            kx::dialogs().showWarning(QStringLiteral("Reading calibration information from indicator failed"));
+            kx::dialogs().showWarning(
+                QStringLiteral("Reading calibration information from indicator failed"));
     }
     return list;
 }

@@ -21,8 +21,7 @@ class TCalibrationBackup
 {
 public:
     static constexpr int BlockCount = 5;
-    static inline const QString FileFilter =
-        QStringLiteral("Calibration files (*.cal);;All files (*.*)");
+    static inline const QString FileFilter = QStringLiteral("Calibration files (*.cal);;All files (*.*)");
 
     explicit TCalibrationBackup(TCalibrationFrame& frame, TViewerVersion viewer = GetViewerVersion());
 

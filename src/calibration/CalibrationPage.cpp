@@ -125,7 +125,8 @@ QGroupBox* TCalibrationPage::BuildLinGroup()
         LBxLCal->addItem(QStringLiteral("%1:").arg(n));
     LBxLCal->setCurrentRow(0);
     LBxLCal->setMinimumWidth(190);
-    LBxLCal->setFixedHeight(LBxLCal->sizeHintForRow(0) * TLinearisation::PointCount + 2 * LBxLCal->frameWidth());
+    LBxLCal->setFixedHeight(LBxLCal->sizeHintForRow(0) * TLinearisation::PointCount +
+                            2 * LBxLCal->frameWidth());
     EdtLCalWeight = Named(new TNumberKeysEdit, "EdtLCalWeight");
     EdtLCalWeight->setAlignment(Qt::AlignRight);
     EdtLCalWeight->setMaximumWidth(90);

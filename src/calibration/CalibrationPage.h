@@ -24,7 +24,7 @@ class TCalibrationPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int DirectMode = 3; // the weighing mode "Direct"
+    static constexpr int DirectMode = 3;        // the weighing mode "Direct"
     static constexpr int PanelRatioWidth = 140; // the panel picture's proportions
     static constexpr int PanelRatioHeight = 65;
 
@@ -73,7 +73,7 @@ public:
     QPushButton* btnRestoreCal;
     QPushButton* btnCalReport;
 
-    QWidget* pnlDispCal; // keeps the one widget put into it at the panel's proportions
+    QWidget* pnlDispCal;   // keeps the one widget put into it at the panel's proportions
     TFrmAbsCal* FrmAbsCal; // made once and kept for the run; the window's child once attached
 
 private:

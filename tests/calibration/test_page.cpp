@@ -1,5 +1,6 @@
 // The Calibration page: its layout by weighing mode, the linearisation Set button, and the
 // main window locked while a calibration runs.
+#include "AbsCal.h"
 #include "CalibrationPage.h"
 #include "CalibrationWiring.h"
 #include "FrmMain.h"
@@ -10,7 +11,6 @@
 #include "SettingsModel.h"
 #include "TestUtil.h"
 #include "dmViewer.h"
-#include "AbsCal.h"
 #include "pexMimicDisp.h"
 
 #include <QFile>
@@ -37,11 +37,13 @@ TEST(CalibrationPage, LayoutFollowsTheWeighingMode)
         page.ApplyWeighModeLayout(record);
         const bool direct = mode == 3;
         SCOPED_TRACE(mode);
-        for (QWidget* w : {static_cast<QWidget*>(page.LblCalWeight), static_cast<QWidget*>(page.lblCalWeightUnits),
-                           static_cast<QWidget*>(page.EdtCalWeight), static_cast<QWidget*>(page.GBxLin)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(page.LblCalWeight), static_cast<QWidget*>(page.lblCalWeightUnits),
+              static_cast<QWidget*>(page.EdtCalWeight), static_cast<QWidget*>(page.GBxLin)})
             EXPECT_EQ(w->isVisible(), !direct) << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(page.edtCalDirectZero), static_cast<QWidget*>(page.edtCalDirectSpan),
-                           static_cast<QWidget*>(page.btnCalDirect)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(page.edtCalDirectZero), static_cast<QWidget*>(page.edtCalDirectSpan),
+              static_cast<QWidget*>(page.btnCalDirect)})
             EXPECT_EQ(w->isEnabled(), direct) << w->objectName().toStdString();
         EXPECT_EQ(page.WithLoads(), !direct);
     }
@@ -93,7 +95,8 @@ TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
     EXPECT_FALSE(window.Pages().isEnabled());
     EXPECT_FALSE(window.Menus().ToolBar1->isEnabled());
     EXPECT_EQ(menusEnabled(), (QList<bool>{false, true, false, false}));
-    EXPECT_TRUE(window.Pages().CalPage->FrmAbsCal->isEnabled()) << "the mV/V dialog opens during a calibration";
+    EXPECT_TRUE(window.Pages().CalPage->FrmAbsCal->isEnabled())
+        << "the mV/V dialog opens during a calibration";
     TPexLCD& lcd = window.CalibrationMimic().LCD;
     for (int segment = 0; segment < 48; ++segment)
         EXPECT_EQ(lcd.SegmentLit(segment), segment % 8 == 6) << segment;
