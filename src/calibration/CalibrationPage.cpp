@@ -8,6 +8,7 @@
 #include "DirectCalibration.h"
 #include "Linearisation.h"
 #include "NumberKeysEdit.h"
+#include "RatioPanel.h"
 #include "SettingsModel.h"
 #include "ValueText.h"
 #include "ViewerError.h"
@@ -61,18 +62,25 @@ void Guarded(const std::function<void()>& action)
 TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsCalibration"));
-    pnlDispCal = Named(new QWidget, "pnlDispCal");
-    auto* left = new QVBoxLayout;
-    left->addWidget(BuildCalGroup());
-    left->addWidget(BuildMVGroup());
-    left->addWidget(BuildBackupGroup());
-    left->addStretch(1);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(BuildLinGroup());
-    middle->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(middle);
+    // The controls in a row above the mimic, which takes the rest of the page.
+    pnlDispCal = Named(new TRatioPanel(PanelRatioWidth, PanelRatioHeight), "pnlDispCal");
+    auto* calibration = new QVBoxLayout;
+    calibration->addWidget(BuildCalGroup());
+    calibration->addWidget(BuildMVGroup());
+    calibration->addStretch(1);
+    auto* backup = new QVBoxLayout;
+    backup->addWidget(BuildBackupGroup());
+    backup->addStretch(1);
+    auto* lin = new QVBoxLayout;
+    lin->addWidget(BuildLinGroup());
+    lin->addStretch(1);
+    auto* controls = new QHBoxLayout;
+    controls->addLayout(calibration);
+    controls->addLayout(lin);
+    controls->addLayout(backup);
+    controls->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
     layout->addWidget(pnlDispCal, 1);
     FrmAbsCal = new TFrmAbsCal([this] { return FFrame ? FFrame->DecimalSeparator() : '.'; }, this);
 }

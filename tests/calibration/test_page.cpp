@@ -13,6 +13,7 @@
 #include "dmViewer.h"
 #include "pexMimicDisp.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,22 @@ TEST(CalibrationPage, LayoutFollowsTheWeighingMode)
     EXPECT_EQ(page.LBxLCal->count(), 5);
     EXPECT_EQ(page.LBxLCal->currentRow(), 0);
     EXPECT_EQ(page.edtCalDirectZero->text(), "0");
+}
+
+TEST(CalibrationPage, TheMimicKeepsThePanelsProportions)
+{
+    TCalibrationPage page;
+    auto* mimic = new QWidget(page.pnlDispCal);
+    page.show();
+    for (const QSize size : {QSize(800, 470), QSize(1200, 470), QSize(700, 900)}) {
+        page.resize(size);
+        QApplication::processEvents();
+        const QSize shown = mimic->size();
+        SCOPED_TRACE(size.width());
+        EXPECT_GT(shown.width(), 0);
+        EXPECT_NEAR(shown.width() * 65.0 / 140.0, shown.height(), 1.0);
+        EXPECT_TRUE(page.pnlDispCal->rect().contains(mimic->geometry()));
+    }
 }
 
 TEST(CalibrationPage, SetIsEnabledByTheWeightBoxHoldingText)
