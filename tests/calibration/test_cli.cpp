@@ -3,8 +3,8 @@
 #include "IniFile.h"
 #include "Simulator.h"
 #include "TestUtil.h"
+#include "ViewerProcess.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace
@@ -27,19 +27,11 @@ protected:
     // The exit code; standard output and error are kept. The simulator answers meanwhile.
     int Viewer(const QStringList& arguments)
     {
-        QProcess viewer;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        viewer.setProcessEnvironment(env);
         const QString target = QStringLiteral("tcp:127.0.0.1:%1").arg(sim->tcpPort());
-        viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"),
-                     QStringList{"--config", dir + "/none.ini", "--connect", target} + arguments);
-        EXPECT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 60000));
-        out = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-        err = QString::fromLocal8Bit(viewer.readAllStandardError());
-        return viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
+        const kxtest::ViewerRun run = kxtest::runViewer(QStringList{"--connect", target} + arguments, 60000);
+        out = run.out;
+        err = run.err;
+        return run.code;
     }
 
     std::unique_ptr<kxsim::Simulator> sim;
