@@ -170,7 +170,6 @@ void TLogPage::BuildChart()
     Chart->setBackground(Silver);
     Chart->axisRect()->setBackground(Qt::white);
     Chart->setFocusPolicy(Qt::StrongFocus);
-    Chart->setNoAntialiasingOnDrag(true);
 
     FTitle = new QCPTextElement(Chart, QString(), QFont(font().family(), 11, QFont::Bold));
     Chart->plotLayout()->insertRow(0);
