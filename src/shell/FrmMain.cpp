@@ -273,7 +273,7 @@ void TFrmMain::FormResize()
 
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
-    Link().Closing = true;
+    FInstrument->Shutdown();
     event->accept();
     QApplication::quit();
 }
@@ -421,9 +421,7 @@ void TFrmMain::PanelButtonPressed(TPexLCDButtons*, int button, int heldMs)
     const QByteArray command = TPanelKeys::Command(button, heldMs);
     if (command.isEmpty())
         return;
-    TCommandLink& link = Link();
-    link.SendCommand(command, false);
-    link.PollWaitTicks = link.ResponseTimeout;
+    FInstrument->SendUserCommand(command);
 }
 
 void TFrmMain::ApplyDecimalPoint(char separator)
