@@ -5,12 +5,25 @@
 #include "SettingsModel.h"
 #include "dmViewer.h"
 
+#include <QTextStream>
+
 namespace
 {
 
 QString Value(const TCliContext& context, const char* option)
 {
     return context.options.value(QLatin1String(option));
+}
+
+// "-" takes the passcode from the first line of standard input, which keeps it out of the
+// process list and the shell's history, where every user of the machine could read it.
+QString PasscodeValue(const TCliContext& context)
+{
+    const QString value = Value(context, "passcode");
+    if (value != QLatin1String("-"))
+        return value;
+    QTextStream in(stdin);
+    return in.readLine().trimmed();
 }
 
 } // namespace
@@ -51,7 +64,8 @@ TCliVerb CliWriteSettingsVerb()
                               QStringLiteral("FILE"))
         << QCommandLineOption(QStringLiteral("passcode"),
                               QStringLiteral("With --write-settings: the indicator's passcode (up to six "
-                                             "digits), for changes of the build settings."),
+                                             "digits), for changes of the build settings; - reads it "
+                                             "from standard input, out of sight of other users."),
                               QStringLiteral("DIGITS"))
         << QCommandLineOption(QStringLiteral("dry-run"),
                               QStringLiteral("With --write-settings: print the setting commands that "
@@ -66,7 +80,7 @@ TCliVerb CliWriteSettingsVerb()
         std::optional<QByteArray> passcode;
         if (context.options.isSet(QStringLiteral("passcode"))) {
             // Only digits: anything else would travel inside the command to the indicator.
-            const QString digits = Value(context, "passcode");
+            const QString digits = PasscodeValue(context);
             if (!SettingsCommands::IsPasscode(digits))
                 throw TCliUsageError(QStringLiteral("--passcode: expected one to six digits"));
             passcode = digits.toLatin1();

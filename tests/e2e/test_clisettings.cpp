@@ -38,7 +38,7 @@ protected:
     }
 
     // Serves the simulator while the program runs; no display, no platform chosen.
-    CliRun Viewer(QStringList arguments, bool connect = true)
+    CliRun Viewer(QStringList arguments, bool connect = true, const QByteArray& input = {})
     {
         if (connect)
             arguments =
@@ -51,6 +51,8 @@ protected:
         viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"),
                      QStringList{"--config", dir + "/none.ini"} + arguments);
         EXPECT_TRUE(viewer.waitForStarted());
+        viewer.write(input);
+        viewer.closeWriteChannel();
         EXPECT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 60000));
         CliRun run;
         run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
@@ -115,6 +117,12 @@ TEST_F(CliSettings, WriteSettingsWithAndWithoutThePasscode)
     EXPECT_EQ(Units(), "3");
     EXPECT_TRUE(std::any_of(received.begin(), received.end(),
                             [](const QByteArray& c) { return c.startsWith("ENU3"); }));
+
+    // "-": the passcode comes from standard input, out of the process list.
+    const QString other = File("g.qis", "ENU1\n");
+    run = Viewer({"--write-settings", other, "--passcode", "-"}, true, "4321\n");
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(Units(), "1");
 }
 
 TEST_F(CliSettings, ARefusedCommandIsNamedInTheFailure)
