@@ -230,6 +230,12 @@ void TFrmMain::ShowOptions()
 {
     TfrmOptions options(FDat, this);
     options.exec();
+    TakeResponseTimeout();
+}
+
+// The one place the instrument's time-out comes from: the configured connection's.
+void TFrmMain::TakeResponseTimeout()
+{
     FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
 }
 
@@ -287,7 +293,6 @@ void TFrmMain::WriteSettings1Click()
 
 void TFrmMain::ConnectOrDisconnect()
 {
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
     if (FInstrument->Connected()) {
         FInstrument->Disconnect();
         UpdateStatusText();
@@ -297,10 +302,10 @@ void TFrmMain::ConnectOrDisconnect()
         return;
     int unitAddress = Link().UnitAddress;
     std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, unitAddress, this);
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
     if (!transport)
         return;
     Link().UnitAddress = unitAddress;
+    TakeResponseTimeout();
     FInstrument->ConnectTransport(std::move(transport));
     UpdateStatusText();
 }
@@ -310,7 +315,7 @@ void TFrmMain::ConnectWith(const TComSettings& values)
     if (FInstrument->Connected() || FInstrument->Connecting())
         return;
     StoreComSettings(values, FDat);
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
+    TakeResponseTimeout();
     FInstrument->Connect(values);
     UpdateStatusText();
 }

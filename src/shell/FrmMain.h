@@ -92,6 +92,7 @@ private:
     void CheckInStep();
     void Timer1Timer();
     void ShowOptions();
+    void TakeResponseTimeout();
     void SetConnectedState(bool connected);
     void ApplyDecimalPoint(char separator);
     void Connect2Click();
