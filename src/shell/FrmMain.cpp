@@ -90,7 +90,6 @@ void TFrmMain::FormCreate()
     link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
-    PgCMain->ShowPage(pgDisplay);
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
