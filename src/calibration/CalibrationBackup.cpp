@@ -29,7 +29,8 @@ QString WithCalExtension(const QString& name)
         return name;
     const QString withSuffix = name + QStringLiteral(".cal");
     if (QFileInfo::exists(withSuffix) &&
-        !kx::dialogs().askYesNo(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
+        !kx::dialogs().askYesNo(
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
         return {};
     return withSuffix;
 }
@@ -79,14 +80,16 @@ void TCalibrationBackup::btnRestoreCalClick()
     });
 }
 
-void TCalibrationBackup::Backup(const QString& fileName)
+int TCalibrationBackup::Backup(const QString& fileName)
 {
+    int saved = 0;
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration backup"));
         FFrame.RequireConnection();
-        SaveCalibrationFile(fileName);
+        saved = SaveCalibrationFile(fileName);
         return false;
     });
+    return saved;
 }
 
 bool TCalibrationBackup::Restore(const QString& fileName)
@@ -108,11 +111,13 @@ QList<QByteArray> TCalibrationBackup::ReadCalibrationBlocks()
     TCommandLink& link = FFrame.Link();
     QList<QByteArray> list;
     for (int n = 0; n < BlockCount; ++n) {
-        const bool read = link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
+        const bool read =
+            link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
         if (read && link.ReplyText.size() > 1)
             list.append(BlockKey(n) + '=' + link.ReplyText);
         else
-            kx::dialogs().showWarning(QStringLiteral("Reading calibration information from indicator failed"));
+            kx::dialogs().showWarning(
+                QStringLiteral("Reading calibration information from indicator failed"));
     }
     return list;
 }
@@ -146,7 +151,7 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
     return static_cast<qint32>(sum);
 }
 
-void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
+int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
 {
     const QList<QByteArray> list = ReadCalibrationBlocks();
     const TdataM90& record = FFrame.Settings().Working;
@@ -165,6 +170,7 @@ void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
     file.WriteInteger(CalData, "Checksum", CalibrationChecksum(list));
     if (!file.Save(fileName))
         throw kx::ViewerError(QStringLiteral("Unable to write to %1").arg(fileName));
+    return static_cast<int>(list.size());
 }
 
 bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)

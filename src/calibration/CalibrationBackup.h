@@ -21,16 +21,16 @@ class TCalibrationBackup
 {
 public:
     static constexpr int BlockCount = 5;
-    static inline const QString FileFilter =
-        QStringLiteral("Calibration files (*.cal);;All files (*.*)");
+    static inline const QString FileFilter = QStringLiteral("Calibration files (*.cal);;All files (*.*)");
 
     explicit TCalibrationBackup(TCalibrationFrame& frame, TViewerVersion viewer = GetViewerVersion());
 
     // The two page buttons: a file dialog, then the save or the load in the calibration frame.
     void btnBackupCalClick();
     void btnRestoreCalClick();
-    // The same without the file dialog (the command line names the file).
-    void Backup(const QString& fileName);
+    // The same without the file dialog (the command line names the file); the number of
+    // blocks saved.
+    int Backup(const QString& fileName);
     // True when the blocks were sent (and the settings then read again).
     bool Restore(const QString& fileName);
 
@@ -43,7 +43,8 @@ public:
     // 165 plus every byte of the text, each line ended by CR LF.
     static qint32 CalibrationChecksum(const QList<QByteArray>& list);
 
-    void SaveCalibrationFile(const QString& fileName);
+    // The number of blocks saved (blocks that could not be read are left out).
+    int SaveCalibrationFile(const QString& fileName);
     // Asks about a wrong checksum and every difference of program or indicator; No to any
     // sends nothing and gives false.
     bool LoadCalibrationFile(const QString& fileName);
