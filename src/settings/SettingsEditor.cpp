@@ -96,15 +96,6 @@ QByteArray TSettingsEditor::ControlText(const char* control) const
     return {};
 }
 
-// The pages' widgets are deleted after the editor's members: what they report while they go
-// (the focus leaving a box, a tab bar emptied) must not reach the editor any more.
-TSettingsEditor::~TSettingsEditor()
-{
-    disconnect(qApp, nullptr, this, nullptr);
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
-}
-
 QWidget* TSettingsEditor::Control(const char* name) const
 {
     const QString objectName = QLatin1String(name);
