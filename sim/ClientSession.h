@@ -4,10 +4,9 @@
 // continuous samples, misbehaving as the options ask.
 #include "CommandFramer.h"
 #include "SessionContext.h"
+#include "SimClock.h"
 #include "SimOptions.h"
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -49,8 +48,8 @@ private:
     int m_commands = 0;
     bool m_dropping = false;
 
-    QTimer m_streamTimer;
-    QElapsedTimer m_streamClock;
+    SimTimer m_streamTimer;
+    qint64 m_streamStartMs = 0;
     qint64 m_streamSent = 0;
     int m_streamRate = 0;
 };
