@@ -46,6 +46,8 @@ std::vector<TQuorvikDevice> DiscoverDevices(const TDiscoverOptions& options,
             throw kx::ViewerError(QStringLiteral("Invalid Hostname/IP Address: ") +
                                   QString::fromLatin1(target.Remote));
         };
+        if (options.OnSend)
+            options.OnSend(target);
         search->SendDiscovery(target.Remote, target.Local);
     }
     QEventLoop loop;

@@ -5,12 +5,15 @@
 #include "DeviceDiscovery.h"
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 struct TDiscoverOptions {
     QByteArray Address; // empty: every listed interface
     int WaitMs = 1500;
     quint16 Port = TDeviceDiscovery::DefaultPort;
+    // Told of every request before it goes out.
+    std::function<void(const TDeviceDiscovery::TTarget& target)> OnSend;
 };
 
 // Runs the event loop for the wait. Throws kx::ViewerError when a request cannot be sent

@@ -4,6 +4,7 @@
 #include "SecretText.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -188,17 +189,40 @@ void TCommandLink::SetReplySink(TLinkMode mode, TReplySink sink)
         FReplySinks[mode] = std::move(sink);
 }
 
+// A reply goes through every step (counters, status bar, terminal, sink, acceptor) before the
+// next one starts any: a step that runs a nested event loop (a box) queues the replies that
+// arrive meanwhile instead of letting them overtake. Only the link's own waits (a transaction
+// or WaitTicks started from a reply's handler) take replies at once, since they wait for them.
 void TCommandLink::DispatchReply(const QByteArray& reply)
 {
-    RouteReply(reply);
+    FPendingReplies.append(reply);
+    if (!FDispatching)
+        DispatchPending();
+}
+
+void TCommandLink::DispatchPending()
+{
+    FDispatching = true;
+    while (!FPendingReplies.isEmpty() && !Closing)
+        DispatchOne(FPendingReplies.takeFirst());
+    FDispatching = false;
+    if (Closing)
+        FPendingReplies.clear();
+}
+
+void TCommandLink::DispatchOne(const QByteArray& reply)
+{
     PollWaitTicks = 0;
     ReplyTimeoutTicks = ResponseTimeout;
     if (OnStatusText)
         OnStatusText(1, reply);
     if (ShowTerminalLine)
         ShowTerminalLine(reply);
-    // A reply that comes after its transaction has ended is accepted by nobody.
-    if (FReplyCallback && FTransactionWaiting) {
+    // Whether the reply may end a transaction is decided before any handler runs; a reply
+    // that comes after its transaction has ended is accepted by nobody.
+    const bool forTransaction = FReplyCallback && FTransactionWaiting;
+    RouteReply(reply);
+    if (forTransaction && FReplyCallback && FTransactionWaiting) {
         const TReplyAcceptor acceptor = FReplyCallback;
         acceptor(reply);
     }
@@ -310,6 +334,13 @@ void TCommandLink::EndTransaction(bool accepted)
 // unwinds the waits instead of leaving them spinning.
 void TCommandLink::RunNestedUntil(const std::function<bool()>& done)
 {
+    // A wait started from a reply's handler takes the replies it waits for as they come,
+    // after those that were already queued.
+    const bool wasDispatching = FDispatching;
+    if (wasDispatching)
+        DispatchPending();
+    FDispatching = false;
+    const auto restore = qScopeGuard([this, wasDispatching] { FDispatching = wasDispatching; });
     while (!done() && !Closing) {
         QEventLoop loop;
         FNestedLoops.push_back(&loop);

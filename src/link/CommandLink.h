@@ -85,7 +85,9 @@ public:
     void SendCommand(const QByteArray& text, bool useStxEtx = false);
     // Handler of the transport's OnReceive: any number of bytes.
     void ReceiveData(const QByteArray& data);
-    // Routes one complete reply by LinkMode, then the steps every reply takes.
+    // The steps every reply takes (counters, status bar, terminal), then routes it by LinkMode
+    // and hands it to a waiting transaction. A reply that arrives while another is handled
+    // waits its turn, unless the handler waits for it through the link.
     void DispatchReply(const QByteArray& reply);
 
     // Receivers of replies by mode: display data for lmDisplay and lmCalibration (the
@@ -139,6 +141,8 @@ public:
     std::function<void(int point, qint32 percent, qint32 weight)> OnLinearisationPoint;
 
 private:
+    void DispatchPending();
+    void DispatchOne(const QByteArray& reply);
     void FrameByte(char c);
     void EndReply(char terminator);
     void AppendToReply(const char* data, qsizetype length);
@@ -163,4 +167,6 @@ private:
     std::array<TDisplaySink, ModeCount> FDisplaySinks;
     std::array<TReplySink, ModeCount> FReplySinks;
     std::vector<QEventLoop*> FNestedLoops;
+    QList<QByteArray> FPendingReplies; // complete replies waiting for the one before them
+    bool FDispatching = false;
 };

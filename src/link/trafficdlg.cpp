@@ -1,6 +1,7 @@
 #include "trafficdlg.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -40,6 +41,10 @@ TFrmTraffic::TFrmTraffic(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(true);
 
+    // The caption again inside: some window managers show small dialogs without a title.
+    LblCaption = new QLabel(this);
+    LblCaption->setObjectName(QStringLiteral("LblCaption"));
+    LblCaption->setAlignment(Qt::AlignCenter);
     Animate = new TTransferAnimation(this);
     Animate->setObjectName(QStringLiteral("Animate"));
     PBprogress = new QProgressBar(this);
@@ -53,6 +58,7 @@ TFrmTraffic::TFrmTraffic(QWidget* parent) : QDialog(parent)
     connect(btnCancel, &QPushButton::clicked, this, &TFrmTraffic::btnCancelClick);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LblCaption);
     layout->addWidget(Animate, 0, Qt::AlignHCenter);
     layout->addWidget(PBprogress);
     layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
@@ -62,6 +68,7 @@ TFrmTraffic::TFrmTraffic(QWidget* parent) : QDialog(parent)
 TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const QString& caption)
 {
     setWindowTitle(caption);
+    LblCaption->setText(caption);
     FTransfer = &transfer;
     PBprogress->setRange(0, std::max(transfer.ProgressMaximum(), 1));
     PBprogress->setValue(0);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class TTransferAnimation;
@@ -21,6 +22,7 @@ public:
     // transfer starts when the dialog becomes active.
     TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption);
 
+    QLabel* LblCaption;
     QProgressBar* PBprogress;
     TTransferAnimation* Animate;
     QPushButton* btnCancel;

@@ -51,6 +51,11 @@ QString Latin1(const QByteArray& text)
     return QString::fromLatin1(text);
 }
 
+QByteArray Bytes(const QString& text)
+{
+    return text.toLatin1();
+}
+
 void Fill(QComboBox* list, const QList<QByteArray>& entries)
 {
     list->clear();

@@ -44,6 +44,8 @@ void AddRow(QGridLayout* grid, const QString& label, QWidget* control, QWidget* 
 void AddWideRow(QGridLayout* grid, const QString& label, QWidget* control);
 
 QString Latin1(const QByteArray& text);
+// The 8-bit text of a control.
+QByteArray Bytes(const QString& text);
 
 // Refuses what a text between double quotes cannot carry: '"', ';', control characters and
 // characters beyond 8 bits.

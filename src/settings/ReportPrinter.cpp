@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace ReportPrinter
 {
@@ -17,6 +18,27 @@ namespace
 
 constexpr int LeadingEmptyLines = 3;
 const QByteArray Indent = "     ";
+const QByteArray ContinuationIndent = "        ";
+
+// A line wider than the page goes on in the next line, broken after the last space that
+// fits, so nothing is cut off at the right edge.
+QList<QByteArray> WrapLine(const QByteArray& line, qsizetype width)
+{
+    QList<QByteArray> out;
+    QByteArray rest = line;
+    QByteArray lead = Indent;
+    while (width > lead.size() && lead.size() + rest.size() > width) {
+        const qsizetype room = width - lead.size();
+        qsizetype cut = rest.lastIndexOf(' ', room);
+        if (cut <= 0)
+            cut = room;
+        out.append(lead + rest.left(cut));
+        rest = rest.mid(cut).trimmed();
+        lead = Indent + ContinuationIndent;
+    }
+    out.append(lead + rest);
+    return out;
+}
 
 } // namespace
 
@@ -41,9 +63,11 @@ void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = metrics.lineSpacing();
     const int pageBottom = painter.viewport().height();
+    const qsizetype columns =
+        painter.viewport().width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     QList<QByteArray> printed(LeadingEmptyLines);
     for (const QByteArray& line : lines)
-        printed.append(Indent + line);
+        printed.append(WrapLine(line, columns));
     int y = metrics.ascent();
     for (const QByteArray& line : printed) {
         if (y + metrics.descent() > pageBottom) {

@@ -18,6 +18,7 @@ TFrmPasscode::TFrmPasscode(QWidget* parent) : QDialog(parent)
     EdtPasscode = new QLineEdit(this);
     EdtPasscode->setObjectName(QStringLiteral("EdtPasscode"));
     EdtPasscode->setEchoMode(QLineEdit::Password);
+    EdtPasscode->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
     EdtPasscode->setMaxLength(MaxDigits);
     // The key filter drops what is typed; the validator also keeps pasted text to digits.
     EdtPasscode->setValidator(

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -23,16 +24,16 @@ namespace
 
 // An error that escapes an event handler (a slot run inside one of the verb's waits) fails
 // the run instead of ending the program.
-class TCliApplication final : public QCoreApplication
+template <class TApplication> class TCliApplication final : public TApplication
 {
 public:
-    using QCoreApplication::QCoreApplication;
+    using TApplication::TApplication;
     std::optional<QString> failure;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
         try {
-            return QCoreApplication::notify(receiver, event);
+            return TApplication::notify(receiver, event);
         } catch (const kx::ViewerError& e) {
             Fail(e.message());
         } catch (const std::exception& e) {
@@ -114,9 +115,12 @@ bool TCliContext::Connect()
         QStringLiteral("No connection to %1").arg(instrument.Link().Transport()->Description()));
 }
 
-int RunCliVerb(int& argc, char** argv, const TCommandLine& line)
+namespace
 {
-    TCliApplication app(argc, argv);
+
+template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCommandLine& line)
+{
+    TCliApplication<TApplication> app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KX7300 Viewer"));
     QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
     QTextStream out(stdout);
@@ -152,4 +156,16 @@ int RunCliVerb(int& argc, char** argv, const TCommandLine& line)
     }
     out.flush();
     return code;
+}
+
+} // namespace
+
+int RunCliVerb(int& argc, char** argv, const TCommandLine& line)
+{
+    // Fonts (for a PDF) need a GUI application, which never needs a display here.
+    if (line.verb->needsFonts) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return RunCliVerbIn<QGuiApplication>(argc, argv, line);
+    }
+    return RunCliVerbIn<QCoreApplication>(argc, argv, line);
 }

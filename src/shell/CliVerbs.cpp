@@ -1,7 +1,12 @@
 #include "CliVerbs.h"
 
 // One line per verb: the function (in the verb's own file) that describes it.
-#define KX_CLI_VERBS(X) X(CliQueryVerb)
+#define KX_CLI_VERBS(X)                                                                                    \
+    X(CliQueryVerb)                                                                                    \
+    X(CliDiscoverVerb)                                                                                 \
+    X(CliReadSettingsVerb)                                                                             \
+    X(CliWriteSettingsVerb)                                                                            \
+    X(CliReportVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

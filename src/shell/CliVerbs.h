@@ -63,6 +63,7 @@ struct TCliVerb {
     QList<QCommandLineOption> options; // shown by --help; the first names the verb
     std::function<bool(const QCommandLineParser& parsed)> wants;
     std::function<int(TCliContext& context)> run;
+    bool needsFonts = false; // draws text (a PDF): runs under a GUI application, offscreen
 };
 
 // Every verb the program knows, in the order --help lists them.

@@ -2,37 +2,12 @@
 // the simulator.
 #include "Simulator.h"
 #include "TestUtil.h"
+#include "ViewerProcess.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-// Runs vKX7300 with no display at all (no DISPLAY, no platform plugin chosen), serving the
-// in-process simulator meanwhile.
-CliRun RunViewer(const QStringList& arguments)
-{
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    viewer.setProcessEnvironment(env);
-    const QString config = kxtest::tempDir() + "/none.ini";
-    viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"), QStringList{"--config", config} + arguments);
-    EXPECT_TRUE(viewer.waitForStarted());
-    EXPECT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 30000));
-    CliRun run;
-    run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(viewer.readAllStandardError());
-    return run;
-}
 
 std::unique_ptr<kxsim::Simulator> StartSim(bool silent)
 {
@@ -59,7 +34,7 @@ QString LastLine(const QString& text)
 TEST(CommandLine, QueryPrintsTheReply)
 {
     const auto sim = StartSim(false);
-    const CliRun run = RunViewer({"--connect", Target(*sim), "--query", "IDN?"});
+    const kxtest::ViewerRun run = kxtest::runViewer({"--connect", Target(*sim), "--query", "IDN?"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "\"KX7300\",\"1234567\",\"R60u\"\n");
 }
@@ -67,7 +42,7 @@ TEST(CommandLine, QueryPrintsTheReply)
 TEST(CommandLine, QueryToASilentIndicatorFailsAfterTheTimeOut)
 {
     const auto sim = StartSim(true);
-    const CliRun run = RunViewer({"--connect", Target(*sim), "--query", "IDN?"});
+    const kxtest::ViewerRun run = kxtest::runViewer({"--connect", Target(*sim), "--query", "IDN?"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_EQ(LastLine(run.err), "Instrument Not Responding");
@@ -87,11 +62,11 @@ TEST(CommandLine, UsageErrorsAndHelp)
         {{"--frobnicate"}, 2, "frobnicate"},
     };
     for (const auto& c : cases) {
-        const CliRun run = RunViewer(c.arguments);
+        const kxtest::ViewerRun run = kxtest::runViewer(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.errHas)) << run.err.toStdString();
     }
-    const CliRun help = RunViewer({"--help"});
+    const kxtest::ViewerRun help = kxtest::runViewer({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains("--query <COMMAND>")) << help.out.toStdString();
 }

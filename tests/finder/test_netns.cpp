@@ -1,12 +1,13 @@
-// A real broadcast: two simulator hosts and the finder's host on one bridge, each in a network
-// namespace the test makes for itself, so nothing reaches the machine's own networks. The test
-// then runs itself again inside the finder's namespace, where 10.77.0.1/24 is the only
+// A real broadcast, from the window and from the command line: two simulator hosts and the finder's host on
+// one bridge, each in a network namespace the test makes for itself, so nothing reaches the machine's own
+// networks. The test then runs itself again inside the finder's namespace, where 10.77.0.1/24 is the only
 // interface besides loopback.
 #include "DeviceDiscovery.h"
 #include "NetDevices.h"
 #include "QuorvikNMUDP.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
+#include "ViewerProcess.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -93,8 +94,21 @@ private:
     std::vector<std::unique_ptr<QProcess>> sims;
 };
 
+// The serial numbers that vKX7300 --discover prints, after its line of titles.
+QSet<QString> DiscoverSerials(const QStringList& args)
+{
+    const kxtest::ViewerRun run = kxtest::runViewer(QStringList{"--discover"} + args);
+    EXPECT_EQ(run.code, 0) << qPrintable(run.err);
+    QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(!lines.isEmpty() && lines.takeFirst().startsWith("IP Address\t"));
+    QSet<QString> serials;
+    for (const QString& line : lines)
+        serials.insert(line.section('\t', 3, 3));
+    return serials;
+}
+
 // Inside the finder's namespace: the one interface is listed, and Find Devices on it lists
-// both simulators (asking again while they are still starting).
+// both simulators (asking again while they are still starting); so does --discover.
 void FindBothInsideTheNamespace()
 {
     kxtest::ScriptedDialogs dialogs;
@@ -115,9 +129,14 @@ void FindBothInsideTheNamespace()
     EXPECT_EQ(found, (QSet<QString>{"10.77.0.2 NS-A", "10.77.0.3 NS-B"}));
     EXPECT_EQ(window.Discovery().NMUDPSock().LocalHost(), "10.77.0.1");
     EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    EXPECT_EQ(DiscoverSerials({}), (QSet<QString>{"NS-A", "NS-B"})) << "every listed interface";
+    EXPECT_EQ(DiscoverSerials({FinderItem.section(' ', -1), "--wait", "800"}),
+              (QSet<QString>{"NS-A", "NS-B"}));
+    EXPECT_EQ(DiscoverSerials({"10.77.0.3", "--wait", "800"}), QSet<QString>{"NS-B"});
 }
 
-TEST(FinderBroadcast, FindDevicesListsEverySimulatorOnTheNetwork)
+TEST(FinderBroadcast, FindDevicesAndDiscoverListEverySimulatorOnTheNetwork)
 {
     if (qEnvironmentVariableIsSet(InsideNamespace)) {
         FindBothInsideTheNamespace();

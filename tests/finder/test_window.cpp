@@ -4,6 +4,7 @@
 #include "DeviceDiscovery.h"
 #include "FinderPeers.h"
 #include "NetDevices.h"
+#include "OpenBoxDialogs.h"
 #include "QuorvikNMUDP.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
@@ -154,50 +155,32 @@ TEST_F(WindowTest, ANullRemoteAddressEndsTheSearchInTheErrorBox)
     EXPECT_TRUE(device.requests.isEmpty());
 }
 
-// A dialog double whose error box stays open while events run, as a real one does.
-class OpenBoxes final : public kx::DialogService
-{
-public:
-    OpenBoxes() { kx::setDialogService(this); }
-    ~OpenBoxes() override { kx::setDialogService(nullptr); }
-    std::function<void()> whileOpen;
-    QStringList errors;
-    void showError(const QString& text) override
-    {
-        errors.append(text);
-        if (whileOpen)
-            std::exchange(whileOpen, nullptr)();
-    }
-    void showMessage(const QString&) override {}
-    void showWarning(const QString&) override {}
-    bool askYesNo(const QString&) override { return false; }
-    QString getOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString getSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    bool choosePrinter(QPrinter&) override { return false; }
-    bool setupPrinter(QPrinter&) override { return false; }
-};
-
 TEST_F(WindowTest, AnUnknownHostNameIsShownThenTriedOnceMoreWhileAnswersKeepArriving)
 {
     findertest::DeviceDouble device;
     Open(device.port());
-    OpenBoxes boxes;
+    kxtest::OpenBoxDialogs boxes;
     int lookups = 0;
     window->Discovery().NMUDPSock().SetLookup(
         [&](const QString&, QObject*, std::function<void(const QHostAddress&)> done) {
             ++lookups;
             done(QHostAddress());
         });
-    bool rowWhileOpen = false;
-    boxes.whileOpen = [&] {
-        device.sendTo(window->Discovery().NMUDPSock().BoundPort(), findertest::answer("<name>Late</name>"));
-        rowWhileOpen = kxtest::waitUntil([&] { return grid->rowCount() == 1; }, 3000);
+    // The first box stays open until an answer that arrives meanwhile is in the grid.
+    bool sent = false;
+    boxes.closeWhen = [&] {
+        if (boxes.texts.size() > 1)
+            return true;
+        if (!std::exchange(sent, true))
+            device.sendTo(window->Discovery().NMUDPSock().BoundPort(),
+                          findertest::answer("<name>Late</name>"));
+        return grid->rowCount() == 1;
     };
     window->SetInterfaceText("no-such-indicator");
     window->BtnFind->click();
-    EXPECT_TRUE(rowWhileOpen);
+    EXPECT_FALSE(boxes.timedOut) << "the answer reached the grid while the box was open";
     EXPECT_EQ(lookups, 2);
-    EXPECT_EQ(boxes.errors,
+    EXPECT_EQ(boxes.texts,
               QStringList({"Invalid Hostname/IP Address: no-such-indicator", "Host Lookup Canceled."}));
     EXPECT_EQ(Row(*grid, 0)[2], "Late");
 }

@@ -4,6 +4,7 @@
 #include "LinkPeers.h"
 #include "ScriptedDialogs.h"
 
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,49 @@ TEST_F(LinkTest, KeepsReplyOrderWhenAHandlerReceivesNested)
     });
     fake->Feed("A\rB\r");
     EXPECT_EQ(routed, (QList<QByteArray>{"A", "B", "C"}));
+}
+
+// A handler that runs a nested loop (a box) while more bytes come in: the later reply waits
+// until the earlier one has been through every step, so status bar, terminal, sink and
+// acceptor all see the replies in the order they came.
+TEST_F(LinkTest, EveryStepSeesRepliesInOrderWhenAHandlerRunsANestedLoop)
+{
+    QList<QByteArray> steps;
+    link.OnStatusText = [&](int panel, const QByteArray& text) {
+        if (panel == 1)
+            steps << "status:" + text;
+    };
+    link.ShowTerminalLine = [&](const QByteArray& line) { steps << "terminal:" + line; };
+    link.LinkMode = lmLog;
+    link.SetReplySink(lmLog, [&](const QByteArray& reply) {
+        steps << "sink:" + reply;
+        if (reply != "A")
+            return;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [this] { fake->Feed("B\r"); });
+        QTimer::singleShot(20, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    fake->Feed("A\r");
+    const QList<QByteArray> expected{"status:A", "terminal:A", "sink:A", "status:B", "terminal:B", "sink:B"};
+    EXPECT_EQ(steps, expected);
+}
+
+// A handler that waits through the link (a transaction) gets the replies it waits for.
+TEST_F(LinkTest, ATransactionStartedFromAReplyHandlerGetsItsReply)
+{
+    link.LinkMode = lmLog;
+    bool accepted = false;
+    link.SetReplySink(lmLog, [&](const QByteArray& reply) {
+        if (reply != "A")
+            return;
+        QTimer::singleShot(0, &link, [this] { fake->Feed("0\r"); });
+        accepted = link.Transact("ENU?", false, &TCommandLink::AckReply);
+    });
+    ticker.start();
+    fake->Feed("A\r");
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // --- routing ---

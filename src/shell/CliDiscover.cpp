@@ -1,0 +1,72 @@
+// --discover [ADDRESS] [--wait MS]: the Device Finder's search without a window. The request goes
+// to ADDRESS, or to the broadcast address of every listed interface; every answer that arrives
+// within the wait is one line on standard output, under a line of column titles.
+#include "CliVerbs.h"
+#include "DiscoverRun.h"
+#include "NetInterfaces.h"
+
+namespace
+{
+
+int NumberOption(const TCliContext& context, const QString& name, int min, int max, int fallback)
+{
+    if (!context.options.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = context.options.value(name).toInt(&ok);
+    if (!ok || value < min || value > max)
+        throw TCliUsageError(QStringLiteral("--%1: expected a whole number from %2 to %3, not \"%4\"")
+                                 .arg(name)
+                                 .arg(min)
+                                 .arg(max)
+                                 .arg(context.options.value(name)));
+    return value;
+}
+
+int RunDiscover(TCliContext& context)
+{
+    TDiscoverOptions options;
+    const QStringList addresses = context.options.positionalArguments();
+    if (addresses.size() > 1)
+        throw TCliUsageError(
+            QStringLiteral("--discover: one ADDRESS at most, not \"%1\"").arg(addresses.join(' ')));
+    if (!addresses.isEmpty())
+        options.Address = addresses.first().toLatin1();
+    options.WaitMs = NumberOption(context, QStringLiteral("wait"), 0, 3'600'000, options.WaitMs);
+    options.Port = quint16(NumberOption(context, QStringLiteral("discover-port"), 1, 65535, options.Port));
+    options.OnSend = [&context](const TDeviceDiscovery::TTarget& target) {
+        context.Progress(QStringLiteral("Asking %1 from %2")
+                             .arg(QString::fromLatin1(target.Remote), QString::fromLatin1(target.Local)));
+    };
+    const std::vector<TQuorvikDevice> devices = DiscoverDevices(options, NetInterfaces::System());
+    context.out << QString::fromLatin1(DeviceTable(devices));
+    context.out.flush();
+    context.Progress(devices.size() == 1 ? QStringLiteral("1 answer")
+                                         : QStringLiteral("%1 answers").arg(devices.size()));
+    return 0;
+}
+
+} // namespace
+
+TCliVerb CliDiscoverVerb()
+{
+    TCliVerb verb;
+    verb.name = QStringLiteral("discover");
+    verb.options << QCommandLineOption(
+                        QStringLiteral("discover"),
+                        QStringLiteral("Find indicators on the network as the Device Finder does: "
+                                       "ask ADDRESS (given after the options), or the broadcast "
+                                       "address of every network interface, and print one "
+                                       "tab-separated line per answer. Connects to nothing."))
+                 << QCommandLineOption(QStringLiteral("wait"),
+                                       QStringLiteral("With --discover: collect answers for MS milliseconds "
+                                                      "(default 1500)."),
+                                       QStringLiteral("MS"))
+                 << QCommandLineOption(QStringLiteral("discover-port"),
+                                       QStringLiteral("With --discover: the indicators' discovery UDP port "
+                                                      "(default 2244)."),
+                                       QStringLiteral("PORT"));
+    verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("discover")); };
+    verb.run = RunDiscover;
+    return verb;
+}

@@ -1,0 +1,106 @@
+// --read-settings, --write-settings and --report: the settings workflows without a window.
+#include "CliVerbs.h"
+#include "Instrument.h"
+#include "SettingsCommands.h"
+#include "SettingsModel.h"
+#include "dmViewer.h"
+
+namespace
+{
+
+QString Value(const TCliContext& context, const char* option)
+{
+    return context.options.value(QLatin1String(option));
+}
+
+} // namespace
+
+TCliVerb CliReadSettingsVerb()
+{
+    TCliVerb verb;
+    verb.name = QStringLiteral("read-settings");
+    verb.options << QCommandLineOption(
+        QStringLiteral("read-settings"),
+        QStringLiteral("Read every setting of the indicator and save them to FILE "
+                       "(a .qis settings file)."),
+        QStringLiteral("FILE"));
+    verb.wants = [](const QCommandLineParser& parsed) {
+        return parsed.isSet(QStringLiteral("read-settings"));
+    };
+    verb.run = [](TCliContext& context) {
+        const QString path = Value(context, "read-settings");
+        if (path.isEmpty())
+            throw TCliUsageError(QStringLiteral("--read-settings: no file given"));
+        if (!context.Connect())
+            return 1;
+        TSettingsModel settings;
+        return SettingsCommands::ReadSettings(context.instrument.Link(), settings, path,
+                                              {context.out, context.err});
+    };
+    return verb;
+}
+
+TCliVerb CliWriteSettingsVerb()
+{
+    TCliVerb verb;
+    verb.name = QStringLiteral("write-settings");
+    verb.options
+        << QCommandLineOption(QStringLiteral("write-settings"),
+                              QStringLiteral("Write the settings of FILE (a .qis settings file) to the "
+                                             "indicator: only those it does not hold already."),
+                              QStringLiteral("FILE"))
+        << QCommandLineOption(QStringLiteral("passcode"),
+                              QStringLiteral("With --write-settings: the indicator's passcode (up to six "
+                                             "digits), for changes of the build settings."),
+                              QStringLiteral("DIGITS"))
+        << QCommandLineOption(QStringLiteral("dry-run"),
+                              QStringLiteral("With --write-settings: print the setting commands that "
+                                             "would be written, and write none."));
+    verb.wants = [](const QCommandLineParser& parsed) {
+        return parsed.isSet(QStringLiteral("write-settings"));
+    };
+    verb.run = [](TCliContext& context) {
+        const QString path = Value(context, "write-settings");
+        if (path.isEmpty())
+            throw TCliUsageError(QStringLiteral("--write-settings: no file given"));
+        std::optional<QByteArray> passcode;
+        if (context.options.isSet(QStringLiteral("passcode"))) {
+            // Only digits: anything else would travel inside the command to the indicator.
+            const QString digits = Value(context, "passcode");
+            if (!SettingsCommands::IsPasscode(digits))
+                throw TCliUsageError(QStringLiteral("--passcode: expected one to six digits"));
+            passcode = digits.toLatin1();
+        }
+        if (!context.Connect())
+            return 1;
+        TSettingsModel settings;
+        return SettingsCommands::WriteSettings(context.instrument.Link(), settings, path, passcode,
+                                               context.options.isSet(QStringLiteral("dry-run")),
+                                               {context.out, context.err});
+    };
+    return verb;
+}
+
+TCliVerb CliReportVerb()
+{
+    TCliVerb verb;
+    verb.name = QStringLiteral("report");
+    verb.options
+        << QCommandLineOption(QStringLiteral("report"),
+                              QStringLiteral("Print the settings report of FILE (a .qis settings file); "
+                                             "no indicator needed."),
+                              QStringLiteral("FILE"))
+        << QCommandLineOption(QStringLiteral("pdf"),
+                              QStringLiteral("With --report: write the report to OUT as a PDF instead."),
+                              QStringLiteral("OUT"));
+    verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("report")); };
+    verb.run = [](TCliContext& context) {
+        const QString path = Value(context, "report");
+        if (path.isEmpty())
+            throw TCliUsageError(QStringLiteral("--report: no file given"));
+        return SettingsCommands::Report(path, Value(context, "pdf"), context.config.DecimalPointChar(),
+                                        {context.out, context.err});
+    };
+    verb.needsFonts = true;
+    return verb;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the built vKX7300 as a command-line program, with no display at all (no DISPLAY, no
+// platform plug-in chosen) and a configuration file that does not exist, while the test's
+// own event loop goes on (so in-process simulators and peers keep answering).
+#include <QString>
+#include <QStringList>
+
+namespace kxtest
+{
+
+struct ViewerRun {
+    int code = -1; // -1: it crashed or did not end in time
+    QString out, err;
+};
+
+ViewerRun runViewer(const QStringList& arguments, int timeoutMs = 30000);
+
+} // namespace kxtest

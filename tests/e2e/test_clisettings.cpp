@@ -1,0 +1,155 @@
+// The settings verbs through the real executable, without a display, against the simulator.
+#include "Indicator.h"
+#include "SettingsStore.h"
+#include "Simulator.h"
+#include "TestUtil.h"
+
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+
+class CliSettings : public ::testing::Test
+{
+protected:
+    void Start(const QByteArray& passcode = {}, double rejectRate = 0)
+    {
+        kxsim::SimOptions o;
+        o.tcpPort = 0;
+        o.udpPort = -1;
+        o.loadScript = "0:0";
+        o.passcode = passcode;
+        o.rejectRate = rejectRate;
+        sim = std::make_unique<kxsim::Simulator>(o);
+        QString error;
+        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+        QObject::connect(sim.get(), &kxsim::Simulator::traffic, sim.get(), [this](const QByteArray& line) {
+            if (line.startsWith("<<"))
+                received << line.mid(2).trimmed();
+        });
+    }
+
+    // Serves the simulator while the program runs; no display, no platform chosen.
+    CliRun Viewer(QStringList arguments, bool connect = true)
+    {
+        if (connect)
+            arguments =
+                QStringList{"--connect", QStringLiteral("tcp:127.0.0.1:%1").arg(sim->tcpPort())} + arguments;
+        QProcess viewer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        viewer.setProcessEnvironment(env);
+        viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"),
+                     QStringList{"--config", dir + "/none.ini"} + arguments);
+        EXPECT_TRUE(viewer.waitForStarted());
+        EXPECT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 60000));
+        CliRun run;
+        run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(viewer.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(viewer.readAllStandardError());
+        return run;
+    }
+
+    QString File(const QString& name, const QByteArray& text)
+    {
+        QFile f(dir + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    }
+
+    QByteArray Units() { return *sim->indicator().settings().query("ENU", {}); }
+
+    QString dir = kxtest::tempDir();
+    std::unique_ptr<kxsim::Simulator> sim;
+    QList<QByteArray> received;
+};
+
+TEST_F(CliSettings, ReadSettingsSavesTheFile)
+{
+    Start();
+    const QString path = dir + "/unit.qis";
+    const CliRun run = Viewer({"--read-settings", path});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("IDN\"KX7300\"\r\nADR1\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 51);
+    EXPECT_TRUE(run.err.contains("Settings of 1234567 saved to")) << run.err.toStdString();
+}
+
+TEST_F(CliSettings, WriteSettingsWithAndWithoutThePasscode)
+{
+    Start("4321");
+    const QString path = File("lb.qis", "ENU3\nBUZ0\n"); // LF line ends, and one line the indicator holds
+
+    CliRun run = Viewer({"--write-settings", path, "--dry-run"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "ENU3\n");
+    for (const QByteArray& c : received)
+        EXPECT_FALSE(c.startsWith("ENU3") || c.startsWith("PCD") || c.startsWith("TDD")) << c.constData();
+
+    run = Viewer({"--write-settings", path});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(
+        run.err.trimmed().endsWith("The indicator needs a passcode (--passcode DIGITS): nothing written"))
+        << run.err.toStdString();
+    EXPECT_EQ(Units(), "2");
+
+    run = Viewer({"--write-settings", path, "--passcode", "1;TDD1"});
+    EXPECT_EQ(run.code, 2) << run.err.toStdString();
+
+    received.clear();
+    run = Viewer({"--write-settings", path, "--passcode", "4321"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(Units(), "3");
+    EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                            [](const QByteArray& c) { return c.startsWith("ENU3"); }));
+}
+
+TEST_F(CliSettings, ARefusedCommandIsNamedInTheFailure)
+{
+    // Half of all commands answered "?": with the simulator's fixed seed one query of the
+    // read is refused four times running, after the connect sequence got through.
+    Start({}, 0.5);
+    const CliRun run = Viewer({"--read-settings", dir + "/refused.qis"});
+    EXPECT_EQ(run.code, 1);
+    const QString last = run.err.trimmed().split('\n').last();
+    EXPECT_TRUE(
+        last.startsWith("Reading the settings failed: Instrument Not Responding: the indicator refused "))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + "/refused.qis"));
+}
+
+TEST_F(CliSettings, ReportOfAFileWithoutAnIndicator)
+{
+    const QString path = File("report.qis", "WMD3,0\r\nPST1,\"ACME\"\r\n");
+    CliRun run = Viewer({"--report", path}, false);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n');
+    ASSERT_GT(lines.size(), 50);
+    EXPECT_EQ(lines[0], "KX7300 SN: Version  ID: ");
+    EXPECT_EQ(lines[4], "  Weighing Mode: Dual Interval");
+    EXPECT_EQ(lines[7], "  Max2 = 6000, e2 = 2");
+    EXPECT_TRUE(lines.contains("     Header: ACME"));
+
+    const QString pdf = dir + "/report.pdf";
+    run = Viewer({"--report", path, "--pdf", pdf}, false);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    EXPECT_EQ(Viewer({"--report", dir + "/missing.qis"}, false).code, 1);
+}
+
+} // namespace
