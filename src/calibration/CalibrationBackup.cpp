@@ -29,7 +29,8 @@ QString WithCalExtension(const QString& name)
         return name;
     const QString withSuffix = name + QStringLiteral(".cal");
     if (QFileInfo::exists(withSuffix) &&
-        !kx::dialogs().askYesNo(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
+        !kx::dialogs().askYesNo(
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(withSuffix)))
         return {};
     return withSuffix;
 }
@@ -108,11 +109,13 @@ QList<QByteArray> TCalibrationBackup::ReadCalibrationBlocks()
     TCommandLink& link = FFrame.Link();
     QList<QByteArray> list;
     for (int n = 0; n < BlockCount; ++n) {
-        const bool read = link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
+        const bool read =
+            link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
         if (read && link.ReplyText.size() > 1)
             list.append(BlockKey(n) + '=' + link.ReplyText);
         else
-            kx::dialogs().showWarning(QStringLiteral("Reading calibration information from indicator failed"));
+            kx::dialogs().showWarning(
+                QStringLiteral("Reading calibration information from indicator failed"));
     }
     return list;
 }
@@ -148,13 +151,17 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
 
 void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
 {
-    const QList<QByteArray> list = ReadCalibrationBlocks();
-    const TdataM90& record = FFrame.Settings().Working;
+    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, ReadCalibrationBlocks());
+}
+
+void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,
+                                              const TdataM90& record, const QList<QByteArray>& list)
+{
     // Anything else the file holds stays as it was.
     TIniFile file;
     file.Load(fileName);
-    file.WriteString(Header, "ViewerProduct", FViewer.product);
-    file.WriteString(Header, "ViewerVersion", FViewer.version);
+    file.WriteString(Header, "ViewerProduct", viewer.product);
+    file.WriteString(Header, "ViewerVersion", viewer.version);
     file.WriteString(Header, "IndicatorModel", record.UnitName);
     file.WriteString(Header, "IndicatorVersion", record.UnitVersion);
     file.WriteString(Header, "IndicatorSerialNo", record.UnitSerial);

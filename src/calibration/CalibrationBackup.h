@@ -7,6 +7,7 @@
 #include <QString>
 
 class TCalibrationFrame;
+class TdataM90;
 
 // The program as a backup names it: product name and version (major, ".", minor and
 // release, so file version 1.2.0.0 gives 1.20).
@@ -21,8 +22,7 @@ class TCalibrationBackup
 {
 public:
     static constexpr int BlockCount = 5;
-    static inline const QString FileFilter =
-        QStringLiteral("Calibration files (*.cal);;All files (*.*)");
+    static inline const QString FileFilter = QStringLiteral("Calibration files (*.cal);;All files (*.*)");
 
     explicit TCalibrationBackup(TCalibrationFrame& frame, TViewerVersion viewer = GetViewerVersion());
 
@@ -44,6 +44,10 @@ public:
     static qint32 CalibrationChecksum(const QList<QByteArray>& list);
 
     void SaveCalibrationFile(const QString& fileName);
+    // The file itself: a header naming the program and the indicator, the "BCA%d=%s" lines and
+    // their checksum, written through a temporary file and a rename.
+    static void WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,
+                                     const TdataM90& record, const QList<QByteArray>& list);
     // Asks about a wrong checksum and every difference of program or indicator; No to any
     // sends nothing and gives false.
     bool LoadCalibrationFile(const QString& fileName);

@@ -5,12 +5,12 @@
 #include "CalibrationLog.h"
 #include "CommandLink.h"
 #include "DialogService.h"
+#include "SaveFile.h"
 #include "SettingsLists.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -23,7 +23,8 @@ QByteArray Stamp(const QDateTime& when)
 QByteArray EntryLines(const TCalibrationEntry& entry)
 {
     QByteArray text = Stamp(entry.started) + "  " + entry.action.toLatin1() + ": " +
-                      (entry.outcome.isEmpty() ? QByteArray("unfinished") : entry.outcome.toLatin1()) + "\r\n";
+                      (entry.outcome.isEmpty() ? QByteArray("unfinished") : entry.outcome.toLatin1()) +
+                      "\r\n";
     if (!entry.sent.isEmpty())
         text += "    sent: " + entry.sent.join(' ') + "\r\n";
     if (!entry.statuses.isEmpty()) {
@@ -43,13 +44,15 @@ QByteArray TCalibrationReport::ReportText(const QDateTime& when, const TdataM90&
     QByteArray text = "KX7300 calibration report\r\n\r\n";
     text += "Date:              " + Stamp(when) + "\r\n";
     text += "Indicator:         " + record.UnitName + ", serial number " + record.UnitSerial +
-            ", software version " + record.UnitVersion + ", unit " + QByteArray::number(record.NetworkAddress) +
-            "\r\n";
-    text += "Weighing mode:     " + SettingsLists::Entry(SettingsLists::WeighMode(), record.WeighMode) + "\r\n";
+            ", software version " + record.UnitVersion + ", unit " +
+            QByteArray::number(record.NetworkAddress) + "\r\n";
+    text +=
+        "Weighing mode:     " + SettingsLists::Entry(SettingsLists::WeighMode(), record.WeighMode) + "\r\n";
     text += "Units:             " + SettingsLists::Entry(SettingsLists::Units(), record.Units) + "\r\n";
-    text += "Blocks checksum:   " +
-            (blocksChecksum ? QByteArray::number(*blocksChecksum) : QByteArray("(blocks could not be read)")) +
-            "\r\n\r\n";
+    text +=
+        "Blocks checksum:   " +
+        (blocksChecksum ? QByteArray::number(*blocksChecksum) : QByteArray("(blocks could not be read)")) +
+        "\r\n\r\n";
     text += "Calibration actions:\r\n";
     if (log.Entries().isEmpty())
         text += "    (none in this session)\r\n";
@@ -60,8 +63,7 @@ QByteArray TCalibrationReport::ReportText(const QDateTime& when, const TdataM90&
 
 void TCalibrationReport::WriteReport(const QString& fileName, const QByteArray& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!kx::WriteFileReplacing(fileName, text))
         throw kx::ViewerError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
@@ -72,11 +74,11 @@ void TCalibrationReport::SaveReportClick()
     // Without a connection the report still lists what was done, without the checksum.
     if (FFrame.Link().Connected()) {
         FFrame.Run([&] {
-        TCalibrationBackup backup(FFrame);
-        const QList<QByteArray> blocks = backup.ReadCalibrationBlocks();
-        if (blocks.size() == TCalibrationBackup::BlockCount)
-            checksum = TCalibrationBackup::CalibrationChecksum(blocks);
-        return false;
+            TCalibrationBackup backup(FFrame);
+            const QList<QByteArray> blocks = backup.ReadCalibrationBlocks();
+            if (blocks.size() == TCalibrationBackup::BlockCount)
+                checksum = TCalibrationBackup::CalibrationChecksum(blocks);
+            return false;
         });
     }
     QString name = kx::dialogs().getSaveFileName(QStringLiteral("Save Calibration Report"), {}, FileFilter);
