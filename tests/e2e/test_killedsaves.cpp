@@ -6,6 +6,7 @@
 #include "TestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <chrono>
@@ -109,6 +110,42 @@ TEST_P(KilledSaves, LeaveTheOldFileOrTheNewOneAndNoTemporaryFile)
     EXPECT_EQ(inFolder(), alone) << "the next save takes the temporary file over";
     std::printf("%s: %d kills: version 0 %d times, version 1 %d times, temporary left %d times\n", k.kind,
                 Kills, seen[0], seen[1], temporaryLeft);
+}
+
+// Two programs saving the same file at once take turns: neither writes into the other's copy.
+TEST(ConcurrentSaves, NeverMixTwoWritersCopies)
+{
+    const QString dir = kxtest::tempDir();
+    const QString target = dir + "/scale.qis";
+    QByteArray version[2];
+    for (int v : {0, 1}) {
+        ASSERT_TRUE(SaveOnce("settings", target, v));
+        version[v] = FileBytes(target);
+    }
+    QProcess writers[2];
+    QByteArray pids[2];
+    for (int w : {0, 1}) {
+        writers[w].start(Writer, {"settings", target, "serve"});
+        ASSERT_TRUE(writers[w].waitForStarted());
+        writers[w].write("go\n");
+        pids[w] = ReadLine(writers[w]);
+        ASSERT_TRUE(pids[w].startsWith("pid ")) << pids[w].constData();
+    }
+    QElapsedTimer t;
+    t.start();
+    int reads = 0;
+    while (t.elapsed() < 300) {
+        const QByteArray now = FileBytes(target);
+        ASSERT_TRUE(now == version[0] || now == version[1]) << "a mixed file of " << now.size() << " bytes";
+        ++reads;
+    }
+    for (int w : {0, 1}) {
+        ::kill(pids[w].mid(4).toInt(), SIGKILL);
+        EXPECT_EQ(ReadLine(writers[w]), "reaped 9") << "a save failed while the other one ran";
+        writers[w].closeWriteChannel();
+        writers[w].waitForFinished();
+    }
+    EXPECT_GT(reads, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KilledSaves,
