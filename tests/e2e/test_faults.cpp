@@ -166,10 +166,14 @@ TEST_P(Faults, WindowSurvivesAndTheLinkRecovers)
         kxtest::spin(300);
         EXPECT_EQ(rig.sent.size(), sent) << "nothing goes out on a closed line";
     } else {
-        // The polls go on: display polls with a status query every tenth.
-        ASSERT_TRUE(rig.WaitForSent(12, 10000));
+        // The polls go on: display polls, and where they are answered quickly enough to see
+        // ten of them, a status query every tenth.
+        const bool answered = row.lcd == TLcd::Follows;
+        ASSERT_TRUE(rig.WaitForSent(answered ? 12 : 6, 10000));
         EXPECT_TRUE(rig.SentFrom(2).contains("FPL?;"));
-        EXPECT_TRUE(rig.SentFrom(2).contains("S99;ESR?;"));
+        if (answered) {
+            EXPECT_TRUE(rig.SentFrom(2).contains("S99;ESR?;"));
+        }
         EXPECT_TRUE(instrument.Connected());
         if (rig.received.isEmpty()) {
             // Unanswered polls are not repeated before the response time-out.
