@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -59,9 +60,13 @@ QString WriteConfig(const QTemporaryDir& dir, int port)
 struct SimProcess {
     QProcess process;
     int port = 0;
-    SimProcess()
+    // verbose: the simulator prints every command it receives, for CommandsSince.
+    explicit SimProcess(bool verbose = false)
     {
-        process.start(QStringLiteral(KX_BIN_DIR "/kx7300-sim"), {"--tcp", "0", "--udp", "off"});
+        QStringList arguments{"--tcp", "0", "--udp", "off"};
+        if (verbose)
+            arguments << "--verbose";
+        process.start(QStringLiteral(KX_BIN_DIR "/kx7300-sim"), arguments);
         SpinUntil([&] { return process.canReadLine(); }, 5000);
         const QByteArray line = process.readLine().trimmed(); // "tcp 127.0.0.1:<port>"
         port = line.mid(line.lastIndexOf(':') + 1).toInt();
@@ -71,6 +76,8 @@ struct SimProcess {
         process.terminate();
         process.waitForFinished(3000);
     }
+    // The commands received since the last call.
+    int Commands() { return static_cast<int>(process.readAllStandardError().count("<< ")); }
 };
 
 void BM_PollsPerSecondOverTcp(benchmark::State& state)
@@ -107,6 +114,70 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
     state.counters["bound_per_s"] = 1000.0 / TInstrument::TimerInterval;
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The program's own processor time (user + system, from /proc) while it polls the simulator at
+// the full rate for the given seconds: the program as its own process, shown on the offscreen
+// platform (0) or on the X display of the run (1, skipped without DISPLAY).
+double ProcessCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name (which may hold spaces) in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+void BM_CpuWhilePolling(benchmark::State& state)
+{
+    const bool x11 = state.range(0) == 1;
+    if (x11 && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no DISPLAY (run under xvfb-run)");
+        return;
+    }
+    SimProcess sim(true);
+    if (sim.port == 0) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    QTemporaryDir dir;
+    WriteConfig(dir, sim.port);
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), x11 ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    viewer.setProcessEnvironment(env);
+    viewer.start(ProgramPath, {"--config", dir.filePath("vKX7300.ini"), "--connect",
+                               QStringLiteral("tcp:127.0.0.1:%1").arg(sim.port)});
+    if (!viewer.waitForStarted()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    Spin(3000); // the settle wait and the enquiry
+    const double seconds = state.range(1);
+    for (auto _ : state) {
+        sim.Commands();
+        const double cpu0 = ProcessCpuSeconds(viewer.processId());
+        QElapsedTimer t;
+        t.start();
+        Spin(static_cast<int>(seconds * 1000));
+        const double cpu = ProcessCpuSeconds(viewer.processId()) - cpu0;
+        const double wall = t.nsecsElapsed() / 1e9;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * cpu / wall;
+        state.counters["polls_per_s"] = sim.Commands() / wall;
+    }
+    state.SetLabel(x11 ? "xcb" : "offscreen");
+    viewer.terminate();
+    viewer.waitForFinished(3000);
+}
+BENCHMARK(BM_CpuWhilePolling)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // The in-run baseline for the poll rate: ticks a second of a bare 10 ms timer of each type.
 void BM_TimerTicksPerSecond(benchmark::State& state)

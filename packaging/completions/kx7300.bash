@@ -74,7 +74,7 @@ _kx7300_viewer()
         compopt -o nospace 2>/dev/null
         return
         ;;
-    --query | --passcode | --duration | --channel | --comment | --wait) return ;;
+    --query | --passcode | --duration | --channel | --comment | --wait | --discover-port) return ;;
     esac
     [[ $_kx_cur == -* || -z $_kx_cur ]] && _kx7300_reply "$(_kx7300_options "${COMP_WORDS[0]}")"
 }

@@ -4,7 +4,10 @@
 #include "PanelImage.h"
 #include "ViewerError.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
+#include <utility>
 
 TPexMimicDisp::TPexMimicDisp(QWidget* parent) : TPexMimic(parent)
 {
@@ -93,8 +96,35 @@ void TPexMimicDisp::ReportFailure(const QString& text, bool asException)
     if (failure == FReportedFailure)
         return;
     FReportedFailure = failure;
-    if (asException)
+    const bool queued = !FPendingFailure.isEmpty();
+    FPendingFailure = text;
+    FPendingAsException = asException;
+    if (!queued)
+        QTimer::singleShot(0, this, &TPexMimicDisp::ShowPendingFailure);
+}
+
+void TPexMimicDisp::ShowPendingFailure()
+{
+    if (FPendingFailure.isEmpty())
+        return;
+    if (!window()->isVisible()) {
+        // Shown when the window is.
+        if (!FWatchingWindow) {
+            FWatchingWindow = true;
+            window()->installEventFilter(this);
+        }
+        return;
+    }
+    const QString text = std::exchange(FPendingFailure, QString());
+    if (FPendingAsException)
         kx::dialogs().showException(text);
     else
         kx::dialogs().showError(text);
+}
+
+bool TPexMimicDisp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Show && !FPendingFailure.isEmpty())
+        QTimer::singleShot(0, this, &TPexMimicDisp::ShowPendingFailure);
+    return TPexMimic::eventFilter(watched, event);
 }

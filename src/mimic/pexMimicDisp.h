@@ -28,13 +28,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool DrawPicture();
     void ReportFailure(const QString& text, bool asException);
+    void ShowPendingFailure();
 
     // The failure last reported: a resize repeats the load many times a second while the
     // window edge is dragged, and the same broken file is reported only once.
     QString FReportedFailure;
+    // A failure is shown from a queued call once the window is up: a box opened inside a
+    // resize runs events while the widgets are half laid out.
+    QString FPendingFailure;
+    bool FPendingAsException = false;
+    bool FWatchingWindow = false;
     bool FPanelLoaded = false;
 };

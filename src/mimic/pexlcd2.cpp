@@ -34,13 +34,15 @@ void ensure32Bit(QImage& image)
 
 TPexLCD::TPexLCD() : FSegmentStates(InitialSegmentCount, 1) {}
 
-void TPexLCD::SetDisplayData(const QByteArray& text)
+bool TPexLCD::SetDisplayData(const QByteArray& text)
 {
+    const std::vector<quint8> before = FSegmentStates;
     for (int i = 0; i < text.size(); ++i) {
         const int digit = hexDigit(text[i]);
         for (int bit = 0; bit < 4; ++bit)
             SetSegment(4 * i + bit, digit & (8 >> bit));
     }
+    return FSegmentStates != before;
 }
 
 void TPexLCD::SetSegment(int index, bool state)

@@ -20,8 +20,8 @@ public:
 
     // Character i of the text sets segments 4i to 4i+3 from one hexadecimal digit, most
     // significant bit first; any other character turns its four segments off. Segments past
-    // the text keep their state. The caller repaints.
-    void SetDisplayData(const QByteArray& text);
+    // the text keep their state. The caller repaints; true when a segment changed.
+    bool SetDisplayData(const QByteArray& text);
     // Stores the state when index is a segment of the map; otherwise does nothing.
     void SetSegment(int index, bool state);
 

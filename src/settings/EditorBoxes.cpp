@@ -4,28 +4,18 @@
 
 #include "DialogService.h"
 #include "EditorParts.h"
-#include "SetpointTabs.h"
 #include "SettingsBindings.h"
 #include "SettingsRecord.h"
 #include "ValueText.h"
-#include "ViewerError.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <cmath>
-#include <limits>
 
 using namespace SettingsBindings;
 using EditorParts::Latin1;

@@ -1,28 +1,18 @@
 // The settings pages' rows: a record field shown in its control and taken back from it.
 #include "SettingsEditor.h"
 
-#include "DialogService.h"
 #include "EditorParts.h"
-#include "SetpointTabs.h"
 #include "SettingsBindings.h"
 #include "SettingsRecord.h"
 #include "ValueText.h"
 #include "ViewerError.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTextBlock>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 

@@ -72,7 +72,7 @@ bool TCliContext::Connect()
     const TComSettings values =
         FTarget ? TCommandLine::ConnectValues(config, *FTarget) : ReadComSettings(config);
     // The time-out of the kind of line used, whatever kind the configuration names.
-    instrument.SetResponseTimeout(values.Tcp ? config.TcpTimeout() : config.SerTimeout());
+    instrument.SetResponseTimeout(config.ResponseTimeoutFor(values.Tcp));
 
     const int shownBefore = FDialogs.Shown();
     const auto errorShown = [&] { return FDialogs.Shown() > shownBefore; };
@@ -132,7 +132,6 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
         TdatViewer config(kx::AppPaths::ConfigFileForRun(line.configFile));
         TTrafficLog trafficLog;
         TInstrument instrument;
-        instrument.SetResponseTimeout(config.ResponseTimeout());
         trafficLog.Attach(instrument.Link());
         if (config.CommsLoggingEnabled())
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));

@@ -1,8 +1,8 @@
 #include "FrmMain.h"
 
+#include "CalibrationWiring.h"
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
-#include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "DeviceFinderMenu.h"
 #include "DisplayPage.h"
@@ -12,6 +12,7 @@
 #include "MainPages.h"
 #include "PanelKeys.h"
 #include "QtDialogService.h"
+#include "RateLimiter.h"
 #include "SettingsModel.h"
 #include "SettingsPage.h"
 #include "SettingsWindow.h"
@@ -89,7 +90,6 @@ void TFrmMain::FormCreate()
     link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
-    PgCMain->ShowPage(pgDisplay);
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
@@ -127,12 +127,15 @@ void TFrmMain::CreateMimics()
     ShowDisplayDataOn(lmCalibration, CalibrationMimic());
 }
 
-// Display replies of the mode light the mimic's LCD and repaint it.
+// Display replies of the mode light the mimic's LCD. They come up to a hundred times a
+// second, mostly unchanged; the LCD is repainted when they change, at a rate the eye can follow.
 void TFrmMain::ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic)
 {
-    Link().SetDisplaySink(mode, [&mimic](const QByteArray& data) {
-        mimic.LCD.SetDisplayData(data);
-        mimic.UpdateLCD();
+    auto* repaint = new kx::RateLimiter(
+        LcdRepaintIntervalMs, [&mimic] { mimic.UpdateLCD(); }, this);
+    Link().SetDisplaySink(mode, [&mimic, repaint](const QByteArray& data) {
+        if (mimic.LCD.SetDisplayData(data))
+            repaint->Request();
     });
 }
 
@@ -226,6 +229,12 @@ void TFrmMain::ShowOptions()
 {
     TfrmOptions options(FDat, this);
     options.exec();
+    TakeResponseTimeout();
+}
+
+// The one place the instrument's time-out comes from: the configured connection's.
+void TFrmMain::TakeResponseTimeout()
+{
     FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
 }
 
@@ -283,7 +292,6 @@ void TFrmMain::WriteSettings1Click()
 
 void TFrmMain::ConnectOrDisconnect()
 {
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
     if (FInstrument->Connected()) {
         FInstrument->Disconnect();
         UpdateStatusText();
@@ -293,10 +301,10 @@ void TFrmMain::ConnectOrDisconnect()
         return;
     int unitAddress = Link().UnitAddress;
     std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, unitAddress, this);
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
     if (!transport)
         return;
     Link().UnitAddress = unitAddress;
+    TakeResponseTimeout();
     FInstrument->ConnectTransport(std::move(transport));
     UpdateStatusText();
 }
@@ -306,7 +314,7 @@ void TFrmMain::ConnectWith(const TComSettings& values)
     if (FInstrument->Connected() || FInstrument->Connecting())
         return;
     StoreComSettings(values, FDat);
-    FInstrument->SetResponseTimeout(FDat.ResponseTimeout());
+    TakeResponseTimeout();
     FInstrument->Connect(values);
     UpdateStatusText();
 }

@@ -33,6 +33,7 @@ class TFrmMain : public QMainWindow
     Q_OBJECT
 
 public:
+    static constexpr int LcdRepaintIntervalMs = 50;
     static constexpr int HeldLimitMs = 2000; // a key held this long is released by the timer
     static constexpr int MinimumWidth = 400;
     static constexpr int PanelRatioWidth = 140; // the Display page keeps 140:65
@@ -91,6 +92,7 @@ private:
     void CheckInStep();
     void Timer1Timer();
     void ShowOptions();
+    void TakeResponseTimeout();
     void SetConnectedState(bool connected);
     void ApplyDecimalPoint(char separator);
     void Connect2Click();

@@ -1,9 +1,11 @@
 #include "SettingsPage.h"
 
 #include "CalibrationPage.h"
+#include "DialogService.h"
 #include "SettingsEditor.h"
 #include "SettingsModel.h"
 #include "SettingsWindow.h"
+#include "ViewerError.h"
 
 #include <QVBoxLayout>
 
@@ -29,8 +31,14 @@ void TSettingsPage::ShowSettings()
 void TSettingsPage::PageTurned(TMainPage page)
 {
     if (page != pgSettings) {
-        if (FEditor->Edited())
-            FEditor->TakeSettings();
+        // A box that cannot be taken ends the taking with its message; the page turn itself
+        // goes on, so the new page polls as it should.
+        try {
+            if (FEditor->Edited())
+                FEditor->TakeSettings();
+        } catch (const kx::ViewerError& e) {
+            kx::dialogs().showException(e.message());
+        }
         return;
     }
     FEditor->ShowSettings(false);

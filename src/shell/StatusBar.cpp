@@ -1,9 +1,16 @@
 #include "StatusBar.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <qdrawutil.h>
+#include <utility>
 
-TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
+TStatusBar::TStatusBar(QWidget* parent)
+    : QStatusBar(parent), FRepaint(RepaintIntervalMs, [this] {
+          for (int panel = 0; panel < PanelCount; ++panel)
+              if (std::exchange(FChanged.at(panel), false))
+                  update(PanelRect(panel));
+      })
 {
     connect(this, &QStatusBar::messageChanged, this, [this] { update(); });
     setObjectName(QStringLiteral("StatusBar"));
@@ -16,7 +23,8 @@ void TStatusBar::SetPanelText(int panel, const QByteArray& text)
     if (FTexts.at(panel) == text)
         return;
     FTexts.at(panel) = text;
-    update(PanelRect(panel));
+    FChanged.at(panel) = true;
+    FRepaint.Request();
 }
 
 QRect TStatusBar::PanelRect(int panel) const
@@ -32,13 +40,15 @@ QRect TStatusBar::PanelRect(int panel) const
     }
 }
 
-void TStatusBar::paintEvent(QPaintEvent*)
+void TStatusBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    DrawPlainPanel(painter, 0);
-    DrawPlainPanel(painter, 1);
-    StatusBarDrawPanel(painter, PanelRect(2));
+    painter.fillRect(event->rect(), palette().window());
+    for (int panel : {0, 1})
+        if (event->rect().intersects(PanelRect(panel)))
+            DrawPlainPanel(painter, panel);
+    if (event->rect().intersects(PanelRect(2)))
+        StatusBarDrawPanel(painter, PanelRect(2));
     DrawMessage(painter);
 }
 

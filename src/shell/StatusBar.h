@@ -1,6 +1,8 @@
 #pragma once
 // TStatusBar: the main window's status bar: the last command sent, the last reply received,
 // and the identity and port text, drawn yellow on red while the settings are not in step.
+#include "RateLimiter.h"
+
 #include <QByteArray>
 #include <QStatusBar>
 #include <array>
@@ -13,6 +15,8 @@ class TStatusBar : public QStatusBar
 public:
     static constexpr int PanelWidth = 150; // panels 0 and 1; panel 2 takes the rest
     static constexpr int PanelCount = 3;
+    // The traffic panels change with every poll; they are repainted at most this often.
+    static constexpr int RepaintIntervalMs = 100;
 
     explicit TStatusBar(QWidget* parent = nullptr);
 
@@ -32,4 +36,6 @@ private:
     void StatusBarDrawPanel(QPainter& painter, const QRect& rect);
 
     std::array<QByteArray, PanelCount> FTexts;
+    std::array<bool, PanelCount> FChanged{};
+    kx::RateLimiter FRepaint;
 };

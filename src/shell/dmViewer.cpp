@@ -206,7 +206,12 @@ void TdatViewer::SetSerTimeout(int tenths)
 
 int TdatViewer::ResponseTimeout() const
 {
-    return ConnectionType() == 1 ? TcpTimeout() : SerTimeout();
+    return ResponseTimeoutFor(ConnectionType() == 1);
+}
+
+int TdatViewer::ResponseTimeoutFor(bool tcp) const
+{
+    return tcp ? TcpTimeout() : SerTimeout();
 }
 
 QByteArray TdatViewer::DeviceFinderAddress() const

@@ -61,6 +61,8 @@ public:
     // The time-out of the configured connection: TcpTimeout only when ConnectionType is
     // exactly 1, otherwise SerTimeout. Used unchanged as a number of 10 ms poll ticks.
     int ResponseTimeout() const;
+    // The time-out of a TCP or a serial connection, whatever kind the configuration names.
+    int ResponseTimeoutFor(bool tcp) const;
 
     // [DeviceFinder]
     QByteArray DeviceFinderAddress() const;

@@ -37,22 +37,6 @@ inline void PrintTo(const QByteArray& text, std::ostream* os)
 namespace caltest
 {
 
-// Answers each command (as written, terminator included) from a function, from a queued call.
-class ScriptedIndicator final : public TIOIface
-{
-public:
-    std::function<QByteArray(const QByteArray& command)> responder;
-    bool connected = true;
-    bool Connected() const override { return connected; }
-    void Open() override { RaiseConnect(); }
-    void Close() override { connected = false; }
-    void Write(const QByteArray& data) override;
-    QString Description() const override { return QStringLiteral("scripted"); }
-
-protected:
-    QByteArray ReadAvailable() override { return {}; }
-};
-
 // The mV/V dialog's stand-in: answers with the text given, or cancels.
 class SignalAnswer final : public TMvEntry
 {

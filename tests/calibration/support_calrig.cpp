@@ -1,5 +1,6 @@
 #include "CalRig.h"
 
+#include "RecordingTransport.h"
 #include "Simulator.h"
 #include "TestUtil.h"
 
@@ -7,13 +8,6 @@
 
 namespace caltest
 {
-
-void ScriptedIndicator::Write(const QByteArray& data)
-{
-    const QByteArray answer = responder ? responder(data) : QByteArray();
-    if (!answer.isEmpty())
-        QTimer::singleShot(0, this, [this, answer] { RaiseReceive(answer + "\r\n"); });
-}
 
 bool SignalAnswer::EnterSignal(const QString& prompt, QByteArray& value)
 {
@@ -69,8 +63,12 @@ std::unique_ptr<CalRig> CalRig::WithSimulator(kxsim::SimOptions options)
 
 std::unique_ptr<CalRig> CalRig::Scripted(std::function<QByteArray(const QByteArray&)> responder)
 {
-    auto indicator = std::make_unique<ScriptedIndicator>();
-    indicator->responder = std::move(responder);
+    // Answers each command (as written, terminator included) with a line of its own.
+    auto indicator = std::make_unique<kxtest::RecordingTransport>();
+    indicator->responder = [responder = std::move(responder)](const QByteArray& command) {
+        const QByteArray answer = responder ? responder(command) : QByteArray();
+        return answer.isEmpty() ? answer : answer + "\r\n";
+    };
     return std::make_unique<CalRig>(std::move(indicator));
 }
 

@@ -139,6 +139,7 @@ TEST(MimicPanel, UnknownPictureFormatsAreReportedOnceNotAtEveryResize)
         mimic.show();
         mimic.resize(150, 70);
         mimic.resize(160, 75);
+        kxtest::spin(50);
         EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
                   QStringList({"Image format not recognised"}))
             << name.toStdString();
@@ -157,7 +158,8 @@ TEST(MimicPanel, MissingFilesReachTheErrorHandlerAndLeaveKeysInert)
     mimic.ButtonMapFile = files.keyMap;
     mimic.resize(140, 65);
     mimic.show();
-    ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size(), 1);
+    ASSERT_TRUE(
+        kxtest::waitUntil([&] { return dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size() == 1; }));
     EXPECT_TRUE(dialogs.texts().at(0).startsWith("Cannot open file")) << dialogs.texts().at(0).toStdString();
     EXPECT_TRUE(dialogs.texts().at(0).endsWith(".")) << "the error handler's full stop";
     EXPECT_FALSE(mimic.Buttons.Loaded());
@@ -166,7 +168,8 @@ TEST(MimicPanel, MissingFilesReachTheErrorHandlerAndLeaveKeysInert)
     mimic.BackgroundFile = files.picture;
     mimic.ButtonMapFile = files.dir + "/missing.PB2";
     mimic.resize(150, 70);
-    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size(), 1);
+    EXPECT_TRUE(
+        kxtest::waitUntil([&] { return dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size() == 1; }));
     EXPECT_FALSE(mimic.Buttons.Loaded());
 }
 

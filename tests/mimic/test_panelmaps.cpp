@@ -1,9 +1,9 @@
 // The panel data the build writes beside the program: both code maps lie exactly under the
 // shapes the picture is drawn from, and the picture decodes the same from JPEG and bitmap.
+#include "PanelGeometry.h"
 #include "PanelImage.h"
 #include "pexbitmap2.h"
 
-#include "../../tools/panelgen/PanelGeometry.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 #include "support_codemaps.h"

@@ -1,6 +1,7 @@
 // The settings pages: a record shown and taken back comes back unchanged, and the boxes,
 // lists and tabs behave as a technician relies on.
 #include "ByteArrayPrinter.h"
+#include "OpenBoxDialogs.h"
 #include "RecordTestUtil.h"
 #include "ScriptedDialogs.h"
 #include "SetpointTabs.h"
@@ -479,6 +480,43 @@ TEST_F(SettingsEditorTest, UnitsLabelsAndCalibrationControls)
     EXPECT_EQ(Get<QLabel>("LblLCalWeightUnits")->text(), "g");
     EXPECT_EQ(record.Units, 3) << "the record changes when the pages are taken";
     EXPECT_EQ(Get<QListWidget>("LBxLCal")->count(), 5);
+}
+
+// Leaving a box raises its message from a queued call; the box stays open while events run
+// and the focus moves on, as a real one does.
+TEST(SettingsEditorFocus, RangeMessageOnLeavingABox)
+{
+    kxtest::OpenBoxDialogs boxes;
+    TdataM90 record;
+    TSettingsEditor editor(record);
+    editor.ApplyDecimalSeparator('.');
+    editor.ShowPage(TSettingsEditor::spSetpoint);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* target = editor.findChild<QLineEdit*>("EdtTarget");
+    auto* tolerance = editor.findChild<QLineEdit*>("EdtTol");
+    auto* inflight = editor.findChild<QLineEdit*>("EdtFlight");
+    target->setFocus();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return target->hasFocus(); }));
+    target->selectAll();
+    QTest::keyClicks(target, "-100000");
+
+    // While the box is open the focus goes on to a third box, whose value is in range.
+    boxes.closeWhen = [&] {
+        if (!inflight->hasFocus())
+            inflight->setFocus();
+        return inflight->hasFocus();
+    };
+    tolerance->setFocus();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !boxes.texts.isEmpty() && boxes.open == 0; }));
+    kxtest::spin(50);
+    EXPECT_EQ(boxes.texts, QStringList{"Out of Range: (-99999 to 999999)"});
+    EXPECT_FALSE(boxes.timedOut);
+    EXPECT_EQ(target->text(), "-100000") << "the text stays";
+    EXPECT_TRUE(inflight->hasFocus()) << "the focus is not put back";
+    editor.TakeSettings();
+    EXPECT_EQ(record.SetpointValues[0].Target, -100000) << "taken as typed";
 }
 
 TEST(LinearisationLines, Formats)

@@ -10,6 +10,7 @@
 #include "IOIface.h"
 #include "MainMenus.h"
 #include "MainPages.h"
+#include "OpenBoxDialogs.h"
 #include "RecordingTransport.h"
 #include "ScriptedDialogs.h"
 #include "SettingsModel.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -33,13 +35,19 @@
 namespace
 {
 
-QString WriteConfig(const QByteArray& extra = {})
+QString WriteIni(const QByteArray& contents)
 {
     const QString name = kxtest::tempDir() + "/vKX7300.ini";
     QFile ini(name);
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + extra + "[Options]\r\nFirstRun=0\r\n");
+    ini.write(contents);
     return name;
+}
+
+QString WriteConfig(const QByteArray& extra = {})
+{
+    return WriteIni("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + extra +
+                    "[Options]\r\nFirstRun=0\r\n");
 }
 
 class MainWindowTest : public ::testing::Test
@@ -311,12 +319,7 @@ TEST(MainWindowErrors, ErrorHandlerShowsTheMessageWithItsFullStop)
 TEST(MainWindowFirstRun, OptionsDialogOpensAtTheFirstShowAndTheTimeoutFollowsIt)
 {
     kxtest::ScriptedDialogs dialogs;
-    const QString name = kxtest::tempDir() + "/vKX7300.ini";
-    QFile ini(name);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Connection]\r\nSerTimeout=35\r\n[Options]\r\nFirstRun=1\r\n");
-    ini.close();
-    TdatViewer dat(name);
+    TdatViewer dat(WriteIni("[Connection]\r\nSerTimeout=35\r\n[Options]\r\nFirstRun=1\r\n"));
     TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
     ModalCloser<TfrmOptions> closer(&window);
     window.show();
@@ -361,6 +364,49 @@ TEST(TrafficLogEnd, StoppedWhenTheWindowGoes)
     QFile log(logName);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().endsWith(": CommsLoggingDestroy: Logging stopped\r\n"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Notes the window's show event, which comes after the resizes that showing it brings.
+struct ShowSeen : QObject {
+    bool seen = false;
+    explicit ShowSeen(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+// The first start without a panel picture configured: its error box runs its own event loop,
+// as a real one does. It opens once the window is shown, not from inside the resize that met
+// the fault, and the window lives on after it is closed.
+TEST(MainWindowStart, PanelPictureErrorOpensAfterTheWindowIsShown)
+{
+    kxtest::OpenBoxDialogs boxes;
+    TdatViewer dat(WriteIni("[Options]\r\nFirstRun=0\r\n"));
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    ShowSeen shows(window);
+    bool shownWhenOpened = false;
+    QElapsedTimer open;
+    boxes.closeWhen = [&] {
+        if (!open.isValid()) {
+            open.start();
+            shownWhenOpened = shows.seen;
+        }
+        return open.elapsed() > 300;
+    };
+    window.show();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !boxes.texts.isEmpty() && boxes.open == 0; }));
+    EXPECT_EQ(boxes.texts, QStringList{"Image format not recognised"});
+    EXPECT_TRUE(shownWhenOpened) << "opened while the window was being shown";
+    window.resize(900, 700);
+    kxtest::spin(50);
+    EXPECT_EQ(boxes.texts.size(), 1) << "reported once";
 }
 
 } // namespace

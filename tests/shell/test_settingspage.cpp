@@ -3,6 +3,7 @@
 // Edit menu's Decimal Point submenu.
 #include "FrmMain.h"
 
+#include "CommandLink.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ScriptedDialogs.h"
@@ -69,6 +70,17 @@ TEST_F(SettingsPageTest, TurningToThePageFillsItAndLeavingItTakesTheEdits)
     window.Pages().ShowPage(pgLog);
     EXPECT_EQ(settings.Working.FullScale1, 2000);
     EXPECT_FALSE(settings.InStep());
+}
+
+TEST_F(SettingsPageTest, ABoxThatCannotBeTakenIsReportedAndThePageTurnGoesOn)
+{
+    window.Pages().ShowPage(pgSettings);
+    Box("EDtRows")->setText("x");
+    emit Box("EDtRows")->textEdited("x");
+    window.Pages().ShowPage(pgLog);
+    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
+              QStringList{"'x' is not a valid integer value."});
+    EXPECT_EQ(window.Link().LinkMode, lmLog);
 }
 
 TEST_F(SettingsPageTest, DecimalPointSubmenuSetsTheSeparator)

@@ -2,7 +2,7 @@
 // Where everything lies on the KX7300 panel picture. The artwork and both code maps are drawn
 // from these shapes, so every LCD segment and every key of the maps lies under its drawing.
 // Reached by relative path so the mimic tests can check the maps against these shapes.
-#include "../panelnumbering/PanelNumbering.h"
+#include "PanelNumbering.h"
 
 #include <QFont>
 #include <QPainterPath>
