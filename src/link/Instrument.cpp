@@ -105,6 +105,12 @@ bool TInstrument::StopAndEnquire()
                            &TCommandLink::IntegerReply, "ENU");
 }
 
+void TInstrument::SendUserCommand(const QByteArray& command)
+{
+    FLink->SendCommand(command, false);
+    FLink->PollWaitTicks = FLink->ResponseTimeout;
+}
+
 void TInstrument::SetPollProvider(TLinkMode mode, TPollCycle::TPollProvider provider)
 {
     FPollCycle.SetPollProvider(mode, std::move(provider));

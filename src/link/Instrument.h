@@ -50,6 +50,10 @@ public:
     // nothing while another transaction waits. True when the enquiry was answered.
     bool StopAndEnquire();
 
+    // Sends a command of the user's (a panel key's); the next poll waits a reply time-out,
+    // so the command's reply is not taken for the poll's.
+    void SendUserCommand(const QByteArray& command);
+
     // --- polls and ticks ---
     // A subsystem's own poll for its link mode (see TPollCycle::SetPollProvider).
     void SetPollProvider(TLinkMode mode, TPollCycle::TPollProvider provider);

@@ -6,7 +6,8 @@
     X(CliDiscoverVerb)                                                                                 \
     X(CliReadSettingsVerb)                                                                             \
     X(CliWriteSettingsVerb)                                                                            \
-    X(CliReportVerb)
+    X(CliReportVerb)                                                                                   \
+    X(CliLogVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -8,6 +8,8 @@
 #include "DisplayPage.h"
 #include "HelpWindow.h"
 #include "Instrument.h"
+#include "LogPage.h"
+#include "LogWiring.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "PanelKeys.h"
@@ -66,6 +68,7 @@ void TFrmMain::FormDestroy()
     link.ShowTerminalLine = nullptr;
     link.SetDisplaySink(lmDisplay, nullptr);
     link.SetDisplaySink(lmCalibration, nullptr);
+    link.SetReplySink(lmLog, nullptr);
     FInstrument.reset();
     FTrafficLog->StopTrafficLog();
     kx::setDialogParent(nullptr);
@@ -80,6 +83,7 @@ void TFrmMain::FormCreate()
     FMenus = new TMainMenus(this);
     PgCMain = new TMainPages(Link(), this);
     setCentralWidget(PgCMain);
+    FLog = new TLogWiring(*this, [this] { return FDat.DecimalPointChar(); });
     FStatusBar = new TStatusBar(this);
     FStatusBar->SettingsInStep = [this] { return FSettings->InStep(); };
     setStatusBar(FStatusBar);
@@ -93,6 +97,7 @@ void TFrmMain::FormCreate()
     ConnectActions();
     FSettingsWindow = new TSettingsWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
+    FLog->TakeFileCommands(*FSettingsWindow);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
     FTrafficLog->Attach(link);
@@ -199,6 +204,11 @@ TCommandLink& TFrmMain::Link()
     return FInstrument->Link();
 }
 
+TLogPage& TFrmMain::LogPage()
+{
+    return *FLog->Page;
+}
+
 TPexMimicDisp& TFrmMain::DisplayMimic()
 {
     return *PgCMain->tsDisplay->Mimic;
@@ -263,7 +273,7 @@ void TFrmMain::FormResize()
 
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
-    Link().Closing = true;
+    FInstrument->Shutdown();
     event->accept();
     QApplication::quit();
 }
@@ -326,6 +336,7 @@ void TFrmMain::SetConnectedState(bool connected)
     PgCMain->SetPageVisible(pgSettings, false);
     PgCMain->SetPageVisible(pgCalibration, false);
     FMenus->ShowConnected(connected);
+    FLog->Page->ConnectedChanged(connected);
     if (connected) {
         if (PgCMain->CurrentPage() == pgDisplay)
             FInstrument->SetLinkMode(lmDisplay);
@@ -379,6 +390,7 @@ void TFrmMain::PgCMainChange(int index)
     case pgSettings:
         break;
     }
+    FLog->PageShown(page == pgLog);
     FMenus->PrintSettings1->setText(page == pgLog ? QStringLiteral("&Print Log")
                                                   : QStringLiteral("&Print Settings"));
 }
@@ -409,9 +421,7 @@ void TFrmMain::PanelButtonPressed(TPexLCDButtons*, int button, int heldMs)
     const QByteArray command = TPanelKeys::Command(button, heldMs);
     if (command.isEmpty())
         return;
-    TCommandLink& link = Link();
-    link.SendCommand(command, false);
-    link.PollWaitTicks = link.ResponseTimeout;
+    FInstrument->SendUserCommand(command);
 }
 
 void TFrmMain::ApplyDecimalPoint(char separator)

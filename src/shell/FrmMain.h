@@ -15,6 +15,8 @@ class TCommandLink;
 enum TLinkMode : quint8;
 class TDisplayPage;
 class TInstrument;
+class TLogPage;
+class TLogWiring;
 class TMainMenus;
 class TMainPages;
 class TPexLCDButtons;
@@ -64,6 +66,8 @@ public:
     TdatViewer& Config() { return FDat; }
     // Read/Write Settings, settings files, the report.
     TSettingsWindow& SettingsCommands() { return *FSettingsWindow; }
+    // The Log page; its PrepareChart(true) rescales the chart after settings were read or opened.
+    TLogPage& LogPage();
 
     // The settings workflows that the Instrument menu and the Calibration page's question run.
     std::function<void()> OnReadSettings;
@@ -118,6 +122,7 @@ private:
     TStatusBar* FStatusBar;                   // child
     TCalibrationWiring* FCalibration;         // child
     TSettingsWindow* FSettingsWindow;         // child
+    TLogWiring* FLog;                         // child
     QTimer* FResizeTimer;                     // child
     TfrmAbout* FAbout = nullptr;              // child, made when first asked for
     HelpWindow* FHelp = nullptr;              // child, made when first asked for

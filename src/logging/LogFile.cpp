@@ -1,0 +1,301 @@
+#include "LogFile.h"
+
+#include "LogChart.h"
+#include "ViewerError.h"
+#include "comms.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+
+namespace LogFile
+{
+
+namespace
+{
+
+constexpr int MinWeightDecimals = 2;
+constexpr int MaxFieldLength = 100;
+
+constexpr std::array<double, 10> Powers{1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+char* PutUnsigned(char* out, unsigned long long v, int minDigits)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 || n < minDigits);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+// Fixed notation with "." into a buffer of at least 48 bytes; returns the end.
+char* PutFixed(char* out, double value, int decimals)
+{
+    decimals = qBound(0, decimals, 9);
+    const double power = Powers[static_cast<std::size_t>(decimals)];
+    const double scaled = std::round(std::abs(value) * power);
+    // Far beyond any indicator's range (a hand-made file): the shortest exact form.
+    if (!(scaled < 1e18))
+        return out + std::snprintf(out, 32, "%.17g", value);
+    const auto units = static_cast<unsigned long long>(scaled);
+    if (value < 0 && units != 0)
+        *out++ = '-';
+    const auto p = static_cast<unsigned long long>(power);
+    out = PutUnsigned(out, units / p, 1);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = PutUnsigned(out, units % p, decimals);
+    }
+    return out;
+}
+
+// Two decimals, or three when the time has a millisecond part of its own.
+char* PutTime(char* out, double t)
+{
+    const long long ms = std::llround(t * 1000);
+    return PutFixed(out, t, ms % 10 == 0 ? 2 : 3);
+}
+
+// Sample lines written straight into the text; each takes at most this many bytes.
+constexpr qsizetype MaxLineBytes = 128;
+
+template <typename PutLine>
+void AppendLines(QByteArray& out, std::size_t count, PutLine put)
+{
+    qsizetype used = out.size();
+    out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
+    char* p = out.data() + used;
+    for (std::size_t i = 0; i < count; ++i)
+        p = put(p, i);
+    out.resize(p - out.constData());
+}
+
+int WeightDecimals(const TLogChart& chart)
+{
+    return qBound(MinWeightDecimals, chart.Store.WeightDecimals, 9);
+}
+
+constexpr std::array<double, 19> FractionScale{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+bool LineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Reads one file in a single pass: lines end at CR, LF or CR LF; fields at commas.
+class TScanner
+{
+public:
+    explicit TScanner(const QByteArray& text) : p(text.constData()), end(p + text.size()) {}
+
+    bool AtEnd() const { return p >= end; }
+    // The rest of the line, and the scanner after its end.
+    QByteArray TakeLine()
+    {
+        const char* start = p;
+        while (p < end && !LineEnd(*p))
+            ++p;
+        QByteArray line(start, p - start);
+        NextLine();
+        return line;
+    }
+    void NextLine()
+    {
+        while (p < end && !LineEnd(*p))
+            ++p;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        if (p < end)
+            ++p;
+    }
+    bool AtLineEnd() const { return p >= end || LineEnd(*p); }
+    // A field turned into a number: "-" anywhere makes it negative, "." starts the fraction,
+    // the digits make the value; the field's length and decimals with it.
+    double Number(int& length, int& decimals)
+    {
+        unsigned long long whole = 0, fraction = 0;
+        int places = 0;
+        bool negative = false, inFraction = false;
+        const char* start = p;
+        for (; p < end && *p != ',' && !LineEnd(*p); ++p) {
+            const char c = *p;
+            if (c >= '0' && c <= '9') {
+                if (!inFraction)
+                    whole = whole * 10 + static_cast<unsigned>(c - '0');
+                else if (places < 18) {
+                    fraction = fraction * 10 + static_cast<unsigned>(c - '0');
+                    ++places;
+                }
+            } else if (c == '-') {
+                negative = true;
+            } else if (c == '.') {
+                inFraction = true;
+            }
+        }
+        length = static_cast<int>(p - start);
+        decimals = places;
+        const double v = static_cast<double>(whole) +
+                         static_cast<double>(fraction) / FractionScale[static_cast<std::size_t>(places)];
+        return negative ? -v : v;
+    }
+    // Past the comma that ends a field; false at the end of the line.
+    bool NextField()
+    {
+        while (p < end && *p != ',' && !LineEnd(*p))
+            ++p;
+        if (p < end && *p == ',') {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    // The field is exactly "1".
+    bool FieldIsOne() const { return p < end && *p == '1' && (p + 1 >= end || p[1] == ',' || LineEnd(p[1])); }
+    std::size_t BytesLeft() const { return static_cast<std::size_t>(end - p); }
+
+private:
+    const char* p;
+    const char* end;
+};
+
+} // namespace
+
+void AppendFixed(QByteArray& out, double value, int decimals)
+{
+    char buffer[48];
+    out.append(buffer, PutFixed(buffer, value, decimals) - buffer);
+}
+
+QByteArray WriteLogFile(const TLogChart& chart)
+{
+    const TSampleStore& store = chart.Store;
+    QByteArray out;
+    out += chart.Title;
+    out += "\r\n";
+    for (const TLoggingInfo& c : chart.Channels) {
+        out += QByteArray::number(c.Signal());
+        out += ',';
+    }
+    out += "\r\n";
+    const int decimals = WeightDecimals(chart);
+    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
+        p = PutTime(p, store.Time(i));
+        *p++ = ',';
+        p = PutFixed(p, store.Weight(i), decimals);
+        const quint8 states = store.States(i);
+        for (const TLoggingInfo& c : chart.Channels) {
+            *p++ = ',';
+            if (c.Signal() != 0)
+                *p++ = (states >> c.Channel()) & 1 ? '1' : '0';
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    });
+    return out;
+}
+
+void ReadLogFile(const QByteArray& text, TLogChart& chart)
+{
+    TSampleStore& store = chart.Store;
+    chart.Title.clear();
+    store.Clear();
+    store.WeightDecimals = 0;
+    TScanner scan(text);
+    if (!scan.AtEnd())
+        chart.Title = scan.TakeLine();
+    if (scan.AtEnd()) {
+        chart.Changed();
+        throw kx::ViewerError(QStringLiteral("The log file has no line of channel signals"));
+    }
+    Tcommsobj parser;
+    parser.Parse(scan.TakeLine(), false, false);
+    for (TLoggingInfo& c : chart.Channels) {
+        qint32 signal = 0;
+        if (parser.GetInteger(c.Channel(), signal, 0, 10))
+            c.SetSignal(signal);
+    }
+    chart.WeightInLegend = true;
+
+    // Written in time order, so appending is the rule and a later insert the exception.
+    store.Reserve(scan.BytesLeft() / 24 + 16);
+    int decimals = 0;
+    while (!scan.AtEnd()) {
+        if (scan.AtLineEnd()) {
+            scan.NextLine();
+            continue;
+        }
+        int timeLength = 0, weightLength = 0, places = 0;
+        const double t = scan.Number(timeLength, places);
+        if (timeLength > MaxFieldLength || !scan.NextField()) {
+            scan.NextLine();
+            continue;
+        }
+        const double y = scan.Number(weightLength, places);
+        if (weightLength == 0 || weightLength > MaxFieldLength) {
+            scan.NextLine();
+            continue;
+        }
+        decimals = std::max(decimals, places);
+        quint8 states = 0;
+        for (int channel = 0; channel < TSampleStore::ChannelCount && scan.NextField(); ++channel) {
+            if (scan.FieldIsOne() && chart.Channels[static_cast<std::size_t>(channel)].Signal() != 0)
+                states |= static_cast<quint8>(1u << channel);
+        }
+        scan.NextLine();
+        store.Add(t, y, states);
+    }
+    store.WeightDecimals = decimals;
+    chart.Changed();
+}
+
+QByteArray WriteCsv(const TLogChart& chart)
+{
+    const TSampleStore& store = chart.Store;
+    QByteArray out;
+    out += "Time (s)," + chart.WeightTitle();
+    for (const TLoggingInfo& c : chart.Channels) {
+        if (c.Signal() != 0)
+            out += ',' + c.Title();
+    }
+    out += "\r\n";
+    const int decimals = WeightDecimals(chart);
+    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
+        p = PutFixed(p, store.Time(i), 3);
+        *p++ = ',';
+        p = PutFixed(p, store.Weight(i), decimals);
+        for (const TLoggingInfo& c : chart.Channels) {
+            if (c.Signal() != 0) {
+                *p++ = ',';
+                *p++ = store.State(i, c.Channel()) ? '1' : '0';
+            }
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    });
+    return out;
+}
+
+void SaveFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QByteArray LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw kx::ViewerError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace LogFile

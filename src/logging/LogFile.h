@@ -1,0 +1,31 @@
+#pragma once
+// Log files and exports of the chart's samples. A log file is 8-bit text with CR LF: the
+// comment, the eight channel signals, then one line per sample: time, weight and the state of
+// each channel ("" for a channel without signal). The CSV export is one header row and one row
+// per sample, for spreadsheets.
+#include <QByteArray>
+#include <QString>
+
+class TLogChart;
+
+namespace LogFile
+{
+
+// The file's text, from the chart's store.
+QByteArray WriteLogFile(const TLogChart& chart);
+// Fills the chart from a file's text: the comment, the signals (a number outside 0..10 keeps
+// the channel's signal), and every sample line in time order. Fewer than two lines is an error,
+// after the chart has been cleared (and given the comment when there is one line).
+void ReadLogFile(const QByteArray& text, TLogChart& chart);
+
+// The CSV text: time, weight with its unit, and each channel with a signal by its name.
+QByteArray WriteCsv(const TLogChart& chart);
+
+// Through a temporary file in the same folder and a rename; a failure is a ViewerError.
+void SaveFile(const QString& path, const QByteArray& content);
+QByteArray LoadFile(const QString& path);
+
+// The way the files write numbers: fixed, with "." and at least `decimals` places.
+void AppendFixed(QByteArray& out, double value, int decimals);
+
+} // namespace LogFile

@@ -1,0 +1,140 @@
+#pragma once
+// TLogPage: the Log page: the chart above a panel with Start, Stop and the cursor readout. It
+// owns what is logged (the chart model and the sampler), the logging and chart set-up dialogs,
+// and handles the chart's mouse, keys, printing, log files and exports.
+#include "LogChart.h"
+#include "LogSampler.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCPTextElement;
+class QCustomPlot;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QCPPainter;
+class QPrinter;
+class QPushButton;
+class QRubberBand;
+class QTimer;
+class TCommandLink;
+class TChannelTrace;
+class TCursorOverlay;
+class TFrmChartSetup;
+class TFrmLogDialog;
+class TWeightTrace;
+class TdataM90;
+
+// "#,##0.###": grouped thousands, at most three decimals.
+QString FormatAxisValue(double value);
+
+class TLogPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RedrawIntervalMs = 33; // at most 30 redraws a second while samples stream
+
+    TLogPage(TCommandLink& link, QWidget* parent = nullptr);
+    ~TLogPage() override;
+
+    QCustomPlot* Chart;
+    QPushButton* BtnStart;
+    QPushButton* BtnStop;
+    QLabel* LblCsrPos;
+
+    // Where the working settings and the decimal separator come from.
+    std::function<const TdataM90&()> Settings;
+    std::function<char()> DecimalSeparator;
+
+    TLogChart& Model() { return FChart; }
+    TLogSampler& Sampler() { return FSampler; }
+    TFrmLogDialog& LogDialog() { return *FLogDialog; }
+    TFrmChartSetup& ChartSetupDialog() { return *FChartSetup; }
+
+    void BtnStartClick();
+    void BtnStopClick();
+    void UpdateLogButtons();
+    // Scales the chart; the settings workflows call it after a read or an opened file.
+    void PrepareChart(bool full) { FSampler.PrepareChart(full); }
+    void ConnectedChanged(bool connected);
+
+    void ChartMouseDown(QMouseEvent* event);
+    void ChartDblClick();
+    void ChartZoom();
+    void ChartUndoZoom();
+    void FitChartToData();
+    void ClearChart1Click();
+    void ChartSetupClick();
+    // The chart keys of the window: Page Up, Page Down, Home and the arrows. True when handled.
+    bool ChartKey(QKeyEvent* event);
+    // Zooms both axes about their middle: 125 zooms in, 50 out.
+    void ZoomPercent(double percent);
+    // Moves an axis by a part of its span (0.1: a tenth; negative: backwards or down).
+    void ScrollAxis(TChartAxis axis, double parts);
+
+    void Save1Click();
+    void Open1Click();
+    void OpenLogFile(const QString& path);
+    void SaveLogFile(const QString& path);
+    void ExportCsvClick();
+    void ExportChartClick();
+    // PNG or PDF by the name's extension.
+    void ExportChart(const QString& path);
+    void PrintChart();
+    void PrintChartTo(QPrinter& printer);
+    // Draws the whole chart into target (printer pages, PDF).
+    void RenderChart(QCPPainter& painter, const QRect& target);
+
+    struct TCursor {
+        QPoint Position{-1, -1}; // x -1: not shown
+        double Time = 0;
+        double Weight = 0;
+        bool Shown() const { return Position.x() != -1; }
+    };
+    const TCursor& CursorA() const { return FCursorA; }
+    const TCursor& CursorB() const { return FCursorB; }
+
+    // Draws the chart from the model at once (the model changes through the user's actions).
+    void RedrawNow();
+    int Redraws() const { return FRedraws; }
+
+private:
+    static void Guard(const std::function<void()>& action);
+    void BuildChart();
+    void ApplyModel();
+    void ScheduleRedraw();
+    void SampleAdded(double time);
+    void ChartAfterDraw();
+    void ChartMouseMove(QMouseEvent* event);
+    void ChartMouseUp(QMouseEvent* event);
+    void RememberUnzoomed();
+    void ShowReadout();
+    void UpdateLegend();
+    bool InPlot(const QPoint& p) const;
+    QString UnitsName() const;
+
+    TCommandLink& FLink;
+    TLogChart FChart;
+    TLogSampler FSampler;
+    TFrmLogDialog* FLogDialog;   // child
+    TFrmChartSetup* FChartSetup; // child
+    QCPTextElement* FTitle = nullptr;
+    TWeightTrace* Series1 = nullptr;
+    std::array<TChannelTrace*, 8> FChannelSeries{};
+    TCursorOverlay* FOverlay = nullptr; // child of the chart
+    QRubberBand* FRubberBand = nullptr;
+    QTimer* FRedrawTimer;
+    TCursor FCursorA, FCursorB;
+    std::optional<std::pair<TAxisRange, TAxisRange>> FUnzoomed; // ranges before the first zoom or drag
+    QPoint FPressPos;
+    bool FZooming = false;
+    bool FPanning = false;
+    TAxisRange FPanTime, FPanWeight;
+    int FRedraws = 0;
+    bool FApplying = false;
+};
