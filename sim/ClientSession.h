@@ -4,7 +4,7 @@
 // continuous samples, misbehaving as the options ask.
 #include "CommandFramer.h"
 #include "SessionContext.h"
-#include "SimClock.h"
+#include "SimTimer.h"
 #include "SimOptions.h"
 #include <QObject>
 #include <functional>

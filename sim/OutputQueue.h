@@ -1,7 +1,7 @@
 #pragma once
 // The bytes a channel sends, in order: each reply in one write, or held back by the reply
 // delay, or one byte per event-loop pass when replies are to arrive split.
-#include "SimClock.h"
+#include "SimTimer.h"
 #include "SimOptions.h"
 #include <QByteArray>
 #include <QObject>

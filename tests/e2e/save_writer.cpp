@@ -6,10 +6,12 @@
 //                                     saves versions 0 and 1 in turn until it is killed, prints
 //                                     "pid <n>", reaps the child and prints "reaped"
 //
-// KIND: config (TdatViewer), settings (.qis), calibration (.cal), report. The parent stays
+// KIND: config (TdatViewer), settings (.qis), calibration (.cal), log, report. The parent stays
 // single-threaded (no application object), so forking it is safe and costs a millisecond.
 #include "CalibrationBackup.h"
 #include "CalibrationReport.h"
+#include "LogChart.h"
+#include "LogFile.h"
 #include "SettingsFile.h"
 #include "SettingsRecord.h"
 #include "dmViewer.h"
@@ -45,6 +47,11 @@ void Save(const std::string& kind, const QString& file, int version)
             blocks << "BCA" + QByteArray::number(n) + '=' + QByteArray::number(n) + ',' +
                           QByteArray(version ? 96 : 48, char('A' + n + version));
         TCalibrationBackup::WriteCalibrationFile(file, {"vKX7300", "1.20"}, record, blocks);
+    } else if (kind == "log") {
+        TLogChart chart;
+        for (int n = 0; n < (version ? 3000 : 1000); ++n)
+            chart.Store.Add(n * 0.01, 100.0 + n % 50, quint8(n & 0xFF));
+        LogFile::SaveFile(file, LogFile::WriteLogFile(chart));
     } else if (kind == "report") {
         QByteArray text;
         for (int line = 0; line < (version ? 120 : 40); ++line)

@@ -152,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KilledSaves,
                          ::testing::Values(TKind{"config", "vKX7300.ini", true},
                                            TKind{"settings", "scale.qis", false},
                                            TKind{"calibration", "scale.cal", false},
+                                           TKind{"log", "weights.log", false},
                                            TKind{"report", "report.txt", false}),
                          [](const ::testing::TestParamInfo<TKind>& info) { return info.param.kind; });
 
