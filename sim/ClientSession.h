@@ -4,8 +4,8 @@
 // continuous samples, misbehaving as the options ask.
 #include "CommandFramer.h"
 #include "SessionContext.h"
-#include "SimTimer.h"
 #include "SimOptions.h"
+#include "SimTimer.h"
 #include <QObject>
 #include <functional>
 #include <optional>

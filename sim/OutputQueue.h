@@ -1,8 +1,8 @@
 #pragma once
 // The bytes a channel sends, in order: each reply in one write, or held back by the reply
 // delay, or one byte per event-loop pass when replies are to arrive split.
-#include "SimTimer.h"
 #include "SimOptions.h"
+#include "SimTimer.h"
 #include <QByteArray>
 #include <QObject>
 #include <deque>

@@ -10,7 +10,8 @@
 #include <QTimer>
 
 TFrmAbsCal::TFrmAbsCal(std::function<char()> separator, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FSeparator(std::move(separator))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FSeparator(std::move(separator))
 {
     setObjectName(QStringLiteral("FrmAbsCal"));
     setWindowTitle(QStringLiteral("Absolute mV/V Calibration"));

@@ -80,14 +80,16 @@ void TCalibrationBackup::btnRestoreCalClick()
     });
 }
 
-void TCalibrationBackup::Backup(const QString& fileName)
+int TCalibrationBackup::Backup(const QString& fileName)
 {
+    int saved = 0;
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration backup"));
         FFrame.RequireConnection();
-        SaveCalibrationFile(fileName);
+        saved = SaveCalibrationFile(fileName);
         return false;
     });
+    return saved;
 }
 
 bool TCalibrationBackup::Restore(const QString& fileName)
@@ -149,9 +151,11 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
     return static_cast<qint32>(sum);
 }
 
-void TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
+int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
 {
-    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, ReadCalibrationBlocks());
+    const QList<QByteArray> list = ReadCalibrationBlocks();
+    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, list);
+    return static_cast<int>(list.size());
 }
 
 void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,

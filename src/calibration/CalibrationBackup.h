@@ -29,8 +29,9 @@ public:
     // The two page buttons: a file dialog, then the save or the load in the calibration frame.
     void btnBackupCalClick();
     void btnRestoreCalClick();
-    // The same without the file dialog (the command line names the file).
-    void Backup(const QString& fileName);
+    // The same without the file dialog (the command line names the file); the number of
+    // blocks saved.
+    int Backup(const QString& fileName);
     // True when the blocks were sent (and the settings then read again).
     bool Restore(const QString& fileName);
 
@@ -43,7 +44,8 @@ public:
     // 165 plus every byte of the text, each line ended by CR LF.
     static qint32 CalibrationChecksum(const QList<QByteArray>& list);
 
-    void SaveCalibrationFile(const QString& fileName);
+    // The number of blocks saved (blocks that could not be read are left out).
+    int SaveCalibrationFile(const QString& fileName);
     // The file itself: a header naming the program and the indicator, the "BCA%d=%s" lines and
     // their checksum, written through a temporary file and a rename.
     static void WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,

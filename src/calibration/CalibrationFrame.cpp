@@ -76,8 +76,9 @@ std::optional<qint32> TCalibrationFrame::Query(const QByteArray& query, const QB
 
 bool TCalibrationFrame::AskSaveCalibration()
 {
-    if (!kx::dialogs().askYesNo(QStringLiteral("Save calibration in indicator? If you select 'No' here, "
-                                               "'Write Settings' can be used later to save the calibration.")))
+    if (!kx::dialogs().askYesNo(
+            QStringLiteral("Save calibration in indicator? If you select 'No' here, "
+                           "'Write Settings' can be used later to save the calibration.")))
         return false;
     if (!Command("TDD1;"))
         throw kx::ViewerError(QStringLiteral("Save settings to indicator failed"));

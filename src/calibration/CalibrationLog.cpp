@@ -16,7 +16,9 @@ void TCalibrationLog::Sent(const QByteArray& command)
 {
     if (!FRunning)
         return;
-    FEntries.last().sent.append(command.size() > SentTextLimit ? command.left(SentTextLimit) + "..." : command);
+    // Without the terminator, which some commands are written with and others are not.
+    const QByteArray text = command.endsWith(';') ? command.chopped(1) : command;
+    FEntries.last().sent.append(text.size() > SentTextLimit ? text.left(SentTextLimit) + "..." : text);
 }
 
 void TCalibrationLog::Status(int code)

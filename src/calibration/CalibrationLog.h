@@ -8,10 +8,10 @@
 
 struct TCalibrationEntry {
     QDateTime started;
-    QString action;          // "Zero", "Span 3000 kg", "Direct mV/V", ...
-    QList<QByteArray> sent;  // the commands that set something, as sent
-    QList<int> statuses;     // status codes seen while polling
-    QString outcome;         // empty while the action runs
+    QString action;         // "Zero", "Span 3000 kg", "Direct mV/V", ...
+    QList<QByteArray> sent; // the commands that set something, as sent
+    QList<int> statuses;    // status codes seen while polling
+    QString outcome;        // empty while the action runs
 };
 
 class TCalibrationLog

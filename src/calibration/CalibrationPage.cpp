@@ -8,6 +8,7 @@
 #include "DirectCalibration.h"
 #include "Linearisation.h"
 #include "NumberKeysEdit.h"
+#include "RatioPanel.h"
 #include "SettingsModel.h"
 #include "ValueText.h"
 #include "ViewerError.h"
@@ -61,18 +62,25 @@ void Guarded(const std::function<void()>& action)
 TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsCalibration"));
-    pnlDispCal = Named(new QWidget, "pnlDispCal");
-    auto* left = new QVBoxLayout;
-    left->addWidget(BuildCalGroup());
-    left->addWidget(BuildMVGroup());
-    left->addWidget(BuildBackupGroup());
-    left->addStretch(1);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(BuildLinGroup());
-    middle->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(middle);
+    // The controls in a row above the mimic, which takes the rest of the page.
+    pnlDispCal = Named(new TRatioPanel(PanelRatioWidth, PanelRatioHeight), "pnlDispCal");
+    auto* calibration = new QVBoxLayout;
+    calibration->addWidget(BuildCalGroup());
+    calibration->addWidget(BuildMVGroup());
+    calibration->addStretch(1);
+    auto* backup = new QVBoxLayout;
+    backup->addWidget(BuildBackupGroup());
+    backup->addStretch(1);
+    auto* lin = new QVBoxLayout;
+    lin->addWidget(BuildLinGroup());
+    lin->addStretch(1);
+    auto* controls = new QHBoxLayout;
+    controls->addLayout(calibration);
+    controls->addLayout(lin);
+    controls->addLayout(backup);
+    controls->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
     layout->addWidget(pnlDispCal, 1);
     FrmAbsCal = new TFrmAbsCal([this] { return FFrame ? FFrame->DecimalSeparator() : '.'; }, this);
 }
@@ -125,7 +133,8 @@ QGroupBox* TCalibrationPage::BuildLinGroup()
         LBxLCal->addItem(QStringLiteral("%1:").arg(n));
     LBxLCal->setCurrentRow(0);
     LBxLCal->setMinimumWidth(190);
-    LBxLCal->setFixedHeight(LBxLCal->sizeHintForRow(0) * TLinearisation::PointCount + 2 * LBxLCal->frameWidth());
+    LBxLCal->setFixedHeight(LBxLCal->sizeHintForRow(0) * TLinearisation::PointCount +
+                            2 * LBxLCal->frameWidth());
     EdtLCalWeight = Named(new TNumberKeysEdit, "EdtLCalWeight");
     EdtLCalWeight->setAlignment(Qt::AlignRight);
     EdtLCalWeight->setMaximumWidth(90);
@@ -166,6 +175,10 @@ QGroupBox* TCalibrationPage::BuildBackupGroup()
 void TCalibrationPage::Attach(TCalibrationFrame& frame)
 {
     FFrame = &frame;
+    // A calibration disables the page, and with it every child, dialogs included; the mV/V
+    // dialog opens during one, so it belongs to the window instead.
+    if (window() != this)
+        FrmAbsCal->setParent(window(), FrmAbsCal->windowFlags());
     FZeroSpan = std::make_unique<TZeroSpanCalibration>(frame, *FrmAbsCal);
     FDirect = std::make_unique<TDirectCalibration>(frame);
     FLinearisation = std::make_unique<TLinearisation>(frame);

@@ -24,12 +24,14 @@ class TCalibrationPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int DirectMode = 3; // the weighing mode "Direct"
+    static constexpr int DirectMode = 3;        // the weighing mode "Direct"
+    static constexpr int PanelRatioWidth = 140; // the panel picture's proportions
+    static constexpr int PanelRatioHeight = 65;
 
     explicit TCalibrationPage(QWidget* parent = nullptr);
     ~TCalibrationPage() override;
 
-    // The buttons run their actions in frame from now on.
+    // The buttons run their actions in frame from now on; the page is in its window by then.
     void Attach(TCalibrationFrame& frame);
     // "Direct" hides the span weight and the linearisation group and enables the mV/V boxes.
     void ApplyWeighModeLayout(const TdataM90& record);
@@ -71,8 +73,8 @@ public:
     QPushButton* btnRestoreCal;
     QPushButton* btnCalReport;
 
-    QWidget* pnlDispCal;
-    TFrmAbsCal* FrmAbsCal; // child; made once and kept for the run
+    QWidget* pnlDispCal;   // keeps the one widget put into it at the panel's proportions
+    TFrmAbsCal* FrmAbsCal; // made once and kept for the run; the window's child once attached
 
 private:
     QGroupBox* BuildCalGroup();

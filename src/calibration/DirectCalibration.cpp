@@ -65,12 +65,14 @@ void TDirectCalibration::btnCalDirectClick(const QString& zeroText, const QStrin
 void TDirectCalibration::CheckSignals(qint32 zero, qint32 span) const
 {
     if (zero > Limit)
-        Fail("Zero mV/V value error. Calibration failed because direct zero value too big. Must be <= 3.2mV/V");
+        Fail("Zero mV/V value error. Calibration failed because direct zero value too big. Must be <= "
+             "3.2mV/V");
     if (zero < -Limit)
         Fail("Zero mV/V value error. Calibration failed because direct zero value too small. Must be >= "
              "-3.2mV/V");
     if (span > Limit)
-        Fail("Span mV/V value error. Calibration failed because direct span value too big. Must be <= 3.2mV/V");
+        Fail("Span mV/V value error. Calibration failed because direct span value too big. Must be <= "
+             "3.2mV/V");
     if (span < -Limit)
         Fail("Span mV/V value error. Calibration failed because direct span value too small. Must be >= "
              "-3.2mV/V");

@@ -34,7 +34,8 @@ void TLinearisation::BtnLSetClick(int selectedRow, const QByteArray& weight)
         FFrame.Log().Describe(QStringLiteral("Linearisation point %1 set at %2")
                                   .arg(point)
                                   .arg(QString::fromLatin1(weight.trimmed())));
-        const QByteArray command = "LIC" + QByteArray::number(point) + ',' + QByteArray::number(TextToCounts(weight));
+        const QByteArray command =
+            "LIC" + QByteArray::number(point) + ',' + QByteArray::number(TextToCounts(weight));
         if (!FFrame.Command(command, SetTimeoutFactor * FFrame.Link().ResponseTimeout))
             Fail("Setting linearisation point failed");
         if (!ReadBackPoint("LIC?" + QByteArray::number(point), point))

@@ -61,9 +61,8 @@ void TZeroSpanCalibration::ZeroWithLoads()
 
 void TZeroSpanCalibration::ZeroBySignal()
 {
-    const QByteArray text =
-        AskSignal("VAL?", "VAL", QStringLiteral("Enter Zero Signal"), "Reading mV/V value failed",
-                  "mV/V zero calibration cancelled");
+    const QByteArray text = AskSignal("VAL?", "VAL", QStringLiteral("Enter Zero Signal"),
+                                      "Reading mV/V value failed", "mV/V zero calibration cancelled");
     FFrame.Log().Describe(QStringLiteral("Zero, %1 mV/V").arg(QString::fromLatin1(text)));
     if (!FFrame.Command("LDW" + QByteArray::number(TextToCounts(text)), SignalWriteTicks))
         Fail("Writing mV/V zero calibration value failed");
@@ -73,9 +72,10 @@ void TZeroSpanCalibration::ZeroBySignal()
 void TZeroSpanCalibration::SpanWithLoads(const QByteArray& spanWeight)
 {
     const TdataM90& record = FFrame.Settings().Working;
-    FFrame.Log().Describe(QStringLiteral("Span, %1 %2").arg(
-        QString::fromLatin1(spanWeight.trimmed()),
-        QString::fromLatin1(SettingsLists::Entry(SettingsLists::Units(), record.Units))));
+    FFrame.Log().Describe(
+        QStringLiteral("Span, %1 %2")
+            .arg(QString::fromLatin1(spanWeight.trimmed()),
+                 QString::fromLatin1(SettingsLists::Entry(SettingsLists::Units(), record.Units))));
     if (!FFrame.Command("CWT" + QByteArray::number(TextToCounts(spanWeight))))
         Fail("Setting calibration weight failed");
     if (!FFrame.Command("LWT;"))
@@ -86,9 +86,9 @@ void TZeroSpanCalibration::SpanWithLoads(const QByteArray& spanWeight)
 
 void TZeroSpanCalibration::SpanBySignal()
 {
-    const QByteArray text = AskSignal("LWT?", "LWT", QStringLiteral("Enter Fullscale Span Signal"),
-                                      "Reading mV/V span calibration value failed",
-                                      "mV/V span calibration cancelled");
+    const QByteArray text =
+        AskSignal("LWT?", "LWT", QStringLiteral("Enter Fullscale Span Signal"),
+                  "Reading mV/V span calibration value failed", "mV/V span calibration cancelled");
     FFrame.Log().Describe(QStringLiteral("Span, %1 mV/V").arg(QString::fromLatin1(text)));
     if (!FFrame.Command("LWT" + QByteArray::number(TextToCounts(text)), SignalWriteTicks))
         Fail("Writing mV/V span calibration value failed");
@@ -114,8 +114,7 @@ void TZeroSpanCalibration::Finish(const QString& what, int status)
 {
     const bool saved = FFrame.AskSaveCalibration();
     if (status != 0) {
-        FFrame.Log().End(status > 100 ? CalibrationErrorText(status)
-                                      : QStringLiteral("status query failed"));
+        FFrame.Log().End(status > 100 ? CalibrationErrorText(status) : QStringLiteral("status query failed"));
         return;
     }
     const QString where = saved ? QStringLiteral("saved in the indicator")

@@ -35,6 +35,12 @@ bool TReadSettingsWorkflow::Run()
         kx::dialogs().showMessage(FFailure);
         return false;
     }
+    // A transaction still waiting (a page turned to during a workflow) would take a
+    // transfer reply for its own, and the transfer its reply.
+    if (FLink.TransactionWaiting()) {
+        FFailure = QStringLiteral("Busy");
+        return false;
+    }
     bool read = false;
     {
         const TPollingSuspended quiet(FLink);

@@ -11,13 +11,13 @@
 namespace
 {
 
-class TBusy
+class THourglass
 {
 public:
-    explicit TBusy(TSettingsWorkflowHost& host) : FHost(host) { FHost.SetBusy(true); }
-    ~TBusy() { FHost.SetBusy(false); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
+    explicit THourglass(TSettingsWorkflowHost& host) : FHost(host) { FHost.SetBusy(true); }
+    ~THourglass() { FHost.SetBusy(false); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
 
 private:
     TSettingsWorkflowHost& FHost;
@@ -42,6 +42,10 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         FFailure = QStringLiteral("Instrument Not Connected");
         kx::dialogs().showMessage(FFailure);
         return TOutcome::NotConnected;
+    }
+    if (FLink.TransactionWaiting()) { // see TReadSettingsWorkflow::Run
+        FFailure = QStringLiteral("Busy");
+        return TOutcome::Busy;
     }
     const TPollingSuspended quiet(FLink);
     FLink.WaitTicks(FLink.ResponseTimeout);
@@ -137,7 +141,7 @@ bool TWriteSettingsWorkflow::WriteChanges()
 // "TDD1" makes the indicator keep its settings; "PCD" without digits locks it again.
 void TWriteSettingsWorkflow::Store(bool alsoLock)
 {
-    const TBusy hourglass(FHost);
+    const THourglass hourglass(FHost);
     FLink.Transact("TDD1", false, &TCommandLink::CheckedAckReply);
     if (alsoLock)
         FLink.Transact("PCD", false, &TCommandLink::CheckedAckReply);

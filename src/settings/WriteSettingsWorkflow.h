@@ -19,6 +19,7 @@ public:
         NothingToWrite, // nothing differed; stored all the same
         NoSettings,     // nothing read or opened yet: nothing happens
         NotConnected,
+        Busy,              // another transaction still waits: nothing sent
         PasscodeCancelled, // nothing written
         PasscodeRefused,   // nothing written
         BuildReadFailed,   // nothing written

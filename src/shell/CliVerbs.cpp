@@ -7,7 +7,9 @@
     X(CliReadSettingsVerb)                                                                             \
     X(CliWriteSettingsVerb)                                                                            \
     X(CliReportVerb)                                                                                   \
-    X(CliLogVerb)
+    X(CliLogVerb)                                                                                      \
+    X(CliBackupCalVerb)                                                                                \
+    X(CliRestoreCalVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -5,7 +5,6 @@
 #include "TerminalPage.h"
 #include "pexMimicDisp.h"
 
-#include <QVBoxLayout>
 
 namespace
 {
@@ -52,8 +51,5 @@ QWidget* TMainPages::BuildCalibrationPage()
     pnlDispCal = CalPage->pnlDispCal;
     CalMimic = new TPexMimicDisp(pnlDispCal);
     CalMimic->setObjectName(QStringLiteral("CalMimic"));
-    auto* inner = new QVBoxLayout(pnlDispCal);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(CalMimic);
     return CalPage;
 }

@@ -15,8 +15,9 @@ using caltest::CalRig;
 namespace
 {
 
-const QString SaveQuestion = "Save calibration in indicator? If you select 'No' here, 'Write Settings' can be "
-                             "used later to save the calibration.";
+const QString SaveQuestion =
+    "Save calibration in indicator? If you select 'No' here, 'Write Settings' can be "
+    "used later to save the calibration.";
 const TViewerVersion Viewer{"KX7300 Viewer", "1.20"};
 
 QList<QByteArray> BlockWrites(const QList<QByteArray>& sent)
@@ -63,7 +64,8 @@ TEST_F(BackupRestore, ARestoreToTheSameIndicatorAsksOnlyTheSaveQuestion)
     EXPECT_EQ(ini.ReadString("Header", "IndicatorSerialNo", {}), "1234567");
     QList<QByteArray> blocks;
     for (int n = 0; n < 5; ++n)
-        blocks << "BCA" + QByteArray::number(n) + '=' + ini.ReadString("CalData", "BCA" + QByteArray::number(n), {});
+        blocks << "BCA" + QByteArray::number(n) + '=' +
+                      ini.ReadString("CalData", "BCA" + QByteArray::number(n), {});
     EXPECT_NE(blocks[0], "BCA0=old");
     EXPECT_EQ(ini.ReadInteger("CalData", "Checksum", 0), TCalibrationBackup::CalibrationChecksum(blocks));
     EXPECT_TRUE(rig->dialogs.texts().isEmpty());
@@ -108,12 +110,12 @@ TEST_F(BackupRestore, QuestionsComeInOrderAndNoEndsTheRestore)
     rig->settings.Working.UnitSerial = "7654321";
     rig->dialogs.clear();
     EXPECT_TRUE(TCalibrationBackup(rig->frame, {"Another", "9.99"}).Restore(file));
-    EXPECT_EQ(rig->dialogs.texts(),
-              (QStringList{"Stored checksum is incorrect. Continue?", "Viewer is different. Continue?",
-                           "Viewer version is different. Continue?",
-                           "KX7300 serial number is different. Continue?",
-                           "Invalid Setting", // the indicator refuses the empty block, the rest go on
-                           SaveQuestion}));
+    EXPECT_EQ(
+        rig->dialogs.texts(),
+        (QStringList{"Stored checksum is incorrect. Continue?", "Viewer is different. Continue?",
+                     "Viewer version is different. Continue?", "KX7300 serial number is different. Continue?",
+                     "Invalid Setting", // the indicator refuses the empty block, the rest go on
+                     SaveQuestion}));
     const QList<QByteArray> writes = BlockWrites(rig->Sent(from));
     ASSERT_EQ(writes.size(), 5);
     EXPECT_EQ(writes[3], "BCA;");

@@ -55,14 +55,18 @@ TEST_P(DirectChecks, ValuesAreStoredBeforeTheChecks)
 
 INSTANTIATE_TEST_SUITE_P(
     Calibration, DirectChecks,
-    ::testing::Values(DirectCase{"3.2", "2.5", "", 32000, 25000}, DirectCase{"3.20001", "-0.5", "", 32000, -5000},
-                      DirectCase{"3.2001", "2.5", "Zero mV/V value error. Calibration failed because direct zero "
-                                                  "value too big. Must be <= 3.2mV/V",
+    ::testing::Values(DirectCase{"3.2", "2.5", "", 32000, 25000},
+                      DirectCase{"3.20001", "-0.5", "", 32000, -5000},
+                      DirectCase{"3.2001", "2.5",
+                                 "Zero mV/V value error. Calibration failed because direct zero "
+                                 "value too big. Must be <= 3.2mV/V",
                                  32001, 25000},
-                      DirectCase{"0.1", "-3.3", "Span mV/V value error. Calibration failed because direct span value "
-                                                "too small. Must be >= -3.2mV/V",
+                      DirectCase{"0.1", "-3.3",
+                                 "Span mV/V value error. Calibration failed because direct span value "
+                                 "too small. Must be >= -3.2mV/V",
                                  1000, -33000},
-                      DirectCase{"1.0", "1.0", "Calibration failed because span and zero mV/V values cannot be equal.",
+                      DirectCase{"1.0", "1.0",
+                                 "Calibration failed because span and zero mV/V values cannot be equal.",
                                  10000, 10000},
                       DirectCase{"1,5", "2.0", "Invalid mV/V zero value. Calibration failed.", 0, 20000}));
 

@@ -1,5 +1,6 @@
 // The Calibration page: its layout by weighing mode, the linearisation Set button, and the
 // main window locked while a calibration runs.
+#include "AbsCal.h"
 #include "CalibrationPage.h"
 #include "CalibrationWiring.h"
 #include "FrmMain.h"
@@ -12,6 +13,7 @@
 #include "dmViewer.h"
 #include "pexMimicDisp.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,17 +38,35 @@ TEST(CalibrationPage, LayoutFollowsTheWeighingMode)
         page.ApplyWeighModeLayout(record);
         const bool direct = mode == 3;
         SCOPED_TRACE(mode);
-        for (QWidget* w : {static_cast<QWidget*>(page.LblCalWeight), static_cast<QWidget*>(page.lblCalWeightUnits),
-                           static_cast<QWidget*>(page.EdtCalWeight), static_cast<QWidget*>(page.GBxLin)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(page.LblCalWeight), static_cast<QWidget*>(page.lblCalWeightUnits),
+              static_cast<QWidget*>(page.EdtCalWeight), static_cast<QWidget*>(page.GBxLin)})
             EXPECT_EQ(w->isVisible(), !direct) << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(page.edtCalDirectZero), static_cast<QWidget*>(page.edtCalDirectSpan),
-                           static_cast<QWidget*>(page.btnCalDirect)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(page.edtCalDirectZero), static_cast<QWidget*>(page.edtCalDirectSpan),
+              static_cast<QWidget*>(page.btnCalDirect)})
             EXPECT_EQ(w->isEnabled(), direct) << w->objectName().toStdString();
         EXPECT_EQ(page.WithLoads(), !direct);
     }
     EXPECT_EQ(page.LBxLCal->count(), 5);
     EXPECT_EQ(page.LBxLCal->currentRow(), 0);
     EXPECT_EQ(page.edtCalDirectZero->text(), "0");
+}
+
+TEST(CalibrationPage, TheMimicKeepsThePanelsProportions)
+{
+    TCalibrationPage page;
+    auto* mimic = new QWidget(page.pnlDispCal);
+    page.show();
+    for (const QSize size : {QSize(800, 470), QSize(1200, 470), QSize(700, 900)}) {
+        page.resize(size);
+        QApplication::processEvents();
+        const QSize shown = mimic->size();
+        SCOPED_TRACE(size.width());
+        EXPECT_GT(shown.width(), 0);
+        EXPECT_NEAR(shown.width() * 65.0 / 140.0, shown.height(), 1.0);
+        EXPECT_TRUE(page.pnlDispCal->rect().contains(mimic->geometry()));
+    }
 }
 
 TEST(CalibrationPage, SetIsEnabledByTheWeightBoxHoldingText)
@@ -92,6 +112,8 @@ TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
     EXPECT_FALSE(window.Pages().isEnabled());
     EXPECT_FALSE(window.Menus().ToolBar1->isEnabled());
     EXPECT_EQ(menusEnabled(), (QList<bool>{false, true, false, false}));
+    EXPECT_TRUE(window.Pages().CalPage->FrmAbsCal->isEnabled())
+        << "the mV/V dialog opens during a calibration";
     TPexLCD& lcd = window.CalibrationMimic().LCD;
     for (int segment = 0; segment < 48; ++segment)
         EXPECT_EQ(lcd.SegmentLit(segment), segment % 8 == 6) << segment;

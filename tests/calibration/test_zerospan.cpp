@@ -1,10 +1,15 @@
 // Zero and span: the status polling, error codes, the save question, the settings read, the
 // mV/V entry in the mode "Direct", and the frame around every action.
 #include "CalRig.h"
+#include "CalibrationReport.h"
+#include "OpenBoxDialogs.h"
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 #include "ZeroSpanCalibration.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -14,8 +19,9 @@ using caltest::CalRig;
 namespace
 {
 
-const QString SaveQuestion = "Save calibration in indicator? If you select 'No' here, 'Write Settings' can be "
-                             "used later to save the calibration.";
+const QString SaveQuestion =
+    "Save calibration in indicator? If you select 'No' here, 'Write Settings' can be "
+    "used later to save the calibration.";
 
 // An indicator that acknowledges every command and answers the status query from a list.
 std::unique_ptr<CalRig> StatusScript(const QByteArray& query, QList<int> statuses)
@@ -59,35 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Calibration, StatusSequence,
                          ::testing::Values(StatusCase{{1, 1, 0, 0, 0, 0, 0}, 7},
                                            StatusCase{{0, 0, 1, 0, 0, 0, 0, 0}, 8}));
 
-// The error box stays open while events run, as a real one does: ticks and replies go on.
-class HoldingDialogs final : public kx::DialogService
-{
-public:
-    explicit HoldingDialogs(kxtest::ScriptedDialogs& inner) : FInner(inner) { kx::setDialogService(this); }
-    ~HoldingDialogs() override { kx::setDialogService(&FInner); }
-    void showMessage(const QString& text) override
-    {
-        kxtest::spin(300);
-        FInner.showMessage(text);
-    }
-    void showWarning(const QString& text) override { FInner.showWarning(text); }
-    void showError(const QString& text) override { FInner.showError(text); }
-    bool askYesNo(const QString& text) override { return FInner.askYesNo(text); }
-    QString getOpenFileName(const QString& c, const QString& d, const QString& f) override
-    {
-        return FInner.getOpenFileName(c, d, f);
-    }
-    QString getSaveFileName(const QString& c, const QString& d, const QString& f) override
-    {
-        return FInner.getSaveFileName(c, d, f);
-    }
-    bool choosePrinter(QPrinter& p) override { return FInner.choosePrinter(p); }
-    bool setupPrinter(QPrinter& p) override { return FInner.setupPrinter(p); }
-
-private:
-    kxtest::ScriptedDialogs& FInner;
-};
-
 struct ErrorCase {
     int code;
     const char* message;
@@ -100,13 +77,18 @@ class StatusError : public ::testing::TestWithParam<ErrorCase>
 TEST_P(StatusError, IsShownThenTheSaveQuestionAndTheSettingsRead)
 {
     auto rig = StatusScript("LWT?;", {1, GetParam().code});
-    HoldingDialogs holding(rig->dialogs);
+    // The boxes stay open a while, as real ones do: ticks and replies go on meanwhile.
+    kxtest::OpenBoxDialogs boxes;
+    QElapsedTimer opened;
+    boxes.closeWhen = [&] { return opened.hasExpired(300); };
+    opened.start();
     caltest::SignalAnswer entry;
     TZeroSpanCalibration(rig->frame, entry).BTnSpanClick(true, "30.00");
 
     EXPECT_EQ(rig->Sent().mid(0, 2), (QList<QByteArray>{"CWT3000;", "LWT;"}));
     EXPECT_EQ(rig->CountSent("LWT?;"), 2) << "polling stops at the error";
-    EXPECT_EQ(rig->dialogs.texts(), (QStringList{GetParam().message, SaveQuestion}));
+    EXPECT_EQ(boxes.texts, (QStringList{GetParam().message, SaveQuestion}));
+    EXPECT_FALSE(boxes.timedOut);
     EXPECT_EQ(rig->reads, 1);
     EXPECT_TRUE(rig->reports.isEmpty()) << "an error is no calibration done";
     EXPECT_EQ(rig->frame.Log().Entries().last().outcome, GetParam().message);
@@ -144,7 +126,8 @@ TEST(ZeroSpan, DirectModeSendsTheSignalTypedIn)
 
     EXPECT_EQ(entry.prompts, (QStringList{"Enter Zero Signal", "Enter Fullscale Span Signal"}));
     EXPECT_EQ(rig->Sent(), (QList<QByteArray>{"VAL?;", "LDW5000;", "TDD1;", "LWT?;", "LWT-12500;", "TDD1;"}));
-    EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d{4}$").match(QString::fromLatin1(entry.offered.at(0))).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^-?\\d+\\.\\d{4}$").match(QString::fromLatin1(entry.offered.at(0))).hasMatch())
         << "the indicator's signal is offered with 4 decimals: " << entry.offered.at(0).toStdString();
     EXPECT_EQ(rig->reads, 2);
 }
@@ -176,6 +159,36 @@ TEST(ZeroSpan, FailuresEndTheActionWithTheirMessageAndNoSettingsRead)
     }
     EXPECT_EQ(rig->Sent(), QList<QByteArray>{"VAL?;"});
     EXPECT_EQ(rig->reads, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CalibrationReport, TellsWhatWasSentAndWhatTheIndicatorAnswered)
+{
+    auto rig = StatusScript("LWT?;", {1, 0, 0, 0, 0, 0});
+    rig->settings.Working.UnitName = "KX7300";
+    rig->settings.Working.UnitSerial = "1234567";
+    rig->settings.Working.WeighMode = 1;
+    caltest::SignalAnswer entry;
+    TZeroSpanCalibration(rig->frame, entry).BTnSpanClick(true, "3000");
+
+    const QByteArray text = TCalibrationReport::ReportText(QDateTime(QDate(2026, 12, 30), QTime(8, 15)),
+                                                           rig->settings.Working, rig->frame.Log(), 560);
+    for (const QByteArray& line :
+         {QByteArray("Date:              2026-12-30 08:15:00"), QByteArray("KX7300, serial number 1234567"),
+          QByteArray("Weighing mode:     Dual Range"), QByteArray("Blocks checksum:   560"),
+          QByteArray("Span, 3000 kg: done, saved"), QByteArray("sent: CWT3000 LWT TDD1"),
+          QByteArray("status codes: 1 0 0 0 0 0")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+
+    const QString file = kxtest::tempDir() + "/report.txt";
+    TCalibrationReport::WriteReport(file, text);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), text);
 }
 
 } // namespace

@@ -34,9 +34,15 @@ public:
     int passcodeAsked = 0;
     int blanked = 0;
     int arrived = 0;
+    QString cancelCaption; // the user presses Cancel in this transfer at once
     TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption) override
     {
         captions << caption;
+        if (caption == cancelCaption) {
+            transfer.Start();
+            transfer.Cancel();
+            return transfer.Result();
+        }
         return transfer.Run();
     }
     std::optional<QByteArray> AskPasscode() override
@@ -166,6 +172,22 @@ TEST_F(SettingsWorkflows, WhatAWriteSends)
     EXPECT_EQ(model.Instrument.Buzzer, 1);
     EXPECT_TRUE(model.InStep());
     EXPECT_EQ(host.passcodeAsked, 0);
+}
+
+// A build read that breaks off tells nothing about the indicator: the write does not claim
+// the settings are in step with it.
+TEST_F(SettingsWorkflows, ACancelledBuildReadWritesNothingAndClaimsNothing)
+{
+    Start();
+    Read();
+    model.Working.Buzzer = 1;
+    model.SetInStep(false);
+    host.cancelCaption = "Read Build Settings from Instrument";
+    EXPECT_EQ(Write(), TOutcome::BuildReadFailed);
+    EXPECT_EQ(failure, "Cancelled");
+    EXPECT_EQ(sent, (Lines{"TDD1", "TDD1"}));
+    EXPECT_FALSE(model.InStep());
+    EXPECT_EQ(model.Instrument.Buzzer, 0);
 }
 
 TEST_F(SettingsWorkflows, TheBuildReadDropsWhatTheIndicatorHolds)

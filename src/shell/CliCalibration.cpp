@@ -1,0 +1,160 @@
+// --backup-cal FILE and --restore-cal FILE: the calibration backup without a window. Both
+// read the indicator's settings first, so the file carries (or is compared with) the
+// indicator's identity as the window has it when its Calibration page is open.
+#include "CalibrationBackup.h"
+#include "CalibrationFrame.h"
+#include "CalibrationHost.h"
+#include "CliVerbs.h"
+#include "Instrument.h"
+#include "ReadSettingsWorkflow.h"
+#include "SettingsModel.h"
+#include "SettingsWorkflowHost.h"
+#include "dmViewer.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace
+{
+
+// The settings read and the calibration frame of a run without a window: progress lines
+// on standard error, nothing to lock or to show.
+class TCliCalibrationHost final : public TCalibrationHost, public TSettingsWorkflowHost
+{
+public:
+    TCliCalibrationHost(TCliContext& context, TSettingsModel& settings)
+        : FContext(context), FRead(context.instrument.Link(), settings, *this)
+    {
+    }
+
+    // Throws with the workflow's reason when the read did not complete.
+    void ReadOrFail()
+    {
+        if (!ReadSettings())
+            throw kx::ViewerError(QStringLiteral("Reading settings failed: %1").arg(FRead.Failure()));
+    }
+    bool LastReadOk() const { return FLastReadOk; }
+
+    void SetCalibrating(bool) override {}
+    void ShowCalibrationDisplay(const QByteArray&) override {}
+    void UpdateStatusText() override {}
+    bool ReadSettings() override
+    {
+        FContext.Progress(QStringLiteral("Reading settings"));
+        FLastReadOk = FRead.Run();
+        return FLastReadOk;
+    }
+    void ReportCalibration(const QString& text) override { FContext.Progress(text); }
+
+    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString&) override
+    {
+        return transfer.Run();
+    }
+    std::optional<QByteArray> AskPasscode() override { return std::nullopt; }
+
+private:
+    TCliContext& FContext;
+    TReadSettingsWorkflow FRead;
+    bool FLastReadOk = false;
+};
+
+// The indicator connected and its settings read, and a frame to calibrate in.
+struct TCliCalibrationRun {
+    explicit TCliCalibrationRun(TCliContext& context)
+        : host(context, settings), frame(context.instrument.Link(), settings, host)
+    {
+        frame.SetDecimalSeparator([&context] { return context.config.DecimalPointChar(); });
+    }
+    // None when no connection came up (the reason is on standard error).
+    static std::unique_ptr<TCliCalibrationRun> Start(TCliContext& context)
+    {
+        if (!context.Connect())
+            return nullptr;
+        auto run = std::make_unique<TCliCalibrationRun>(context);
+        run->host.ReadOrFail();
+        return run;
+    }
+
+    TSettingsModel settings;
+    TCliCalibrationHost host;
+    TCalibrationFrame frame;
+};
+
+QString FileOption(TCliContext& context, const QString& name)
+{
+    const QString file = context.options.value(name);
+    if (file.isEmpty())
+        throw TCliUsageError(QStringLiteral("--%1: no file given").arg(name));
+    return file;
+}
+
+QString Identity(const TdataM90& record)
+{
+    return QStringLiteral("%1 (serial number %2, software %3)")
+        .arg(QString::fromLatin1(record.UnitName), QString::fromLatin1(record.UnitSerial),
+             QString::fromLatin1(record.UnitVersion));
+}
+
+int BackupCal(TCliContext& context)
+{
+    const QString file = FileOption(context, QStringLiteral("backup-cal"));
+    const auto run = TCliCalibrationRun::Start(context);
+    if (!run)
+        return 1;
+    const int saved = TCalibrationBackup(run->frame).Backup(file);
+    // The window saves an incomplete backup after its warnings too; a script must hear of it.
+    if (saved < TCalibrationBackup::BlockCount)
+        throw kx::ViewerError(QStringLiteral("Backup incomplete: %1 of %2 calibration blocks saved to %3")
+                                  .arg(saved)
+                                  .arg(TCalibrationBackup::BlockCount)
+                                  .arg(file));
+    context.out << QStringLiteral("Calibration of %1 saved to %2").arg(Identity(run->settings.Working), file)
+                << Qt::endl;
+    return 0;
+}
+
+int RestoreCal(TCliContext& context)
+{
+    const QString file = FileOption(context, QStringLiteral("restore-cal"));
+    if (!QFileInfo(file).isFile())
+        throw kx::ViewerError(QStringLiteral("Cannot open %1").arg(file));
+    const auto run = TCliCalibrationRun::Start(context);
+    if (!run)
+        return 1;
+    // Every question stops the run with its text unless --yes answers it.
+    if (!TCalibrationBackup(run->frame).Restore(file))
+        return 1;
+    if (!run->host.LastReadOk())
+        throw kx::ViewerError(QStringLiteral("Calibration restored, but reading the settings again failed"));
+    context.out
+        << QStringLiteral("Calibration restored to %1 from %2").arg(Identity(run->settings.Working), file)
+        << Qt::endl;
+    return 0;
+}
+
+TCliVerb FileVerb(const QString& name, const QString& description, int (*run)(TCliContext&))
+{
+    TCliVerb verb;
+    verb.name = name;
+    verb.options << QCommandLineOption(name, description, QStringLiteral("FILE"));
+    verb.wants = [name](const QCommandLineParser& parsed) { return parsed.isSet(name); };
+    verb.run = run;
+    return verb;
+}
+
+} // namespace
+
+TCliVerb CliBackupCalVerb()
+{
+    return FileVerb(QStringLiteral("backup-cal"),
+                    QStringLiteral("Read the indicator's settings and save its calibration to FILE (.cal)."),
+                    &BackupCal);
+}
+
+TCliVerb CliRestoreCalVerb()
+{
+    return FileVerb(QStringLiteral("restore-cal"),
+                    QStringLiteral("Send the calibration saved in FILE to the indicator and store it there; "
+                                   "every question stops the run unless --yes is given."),
+                    &RestoreCal);
+}
