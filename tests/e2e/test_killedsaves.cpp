@@ -74,6 +74,7 @@ TEST_P(KilledSaves, LeaveTheOldFileOrTheNewOneAndNoTemporaryFile)
     ASSERT_TRUE(SaveOnce(k.kind, target, 0));
 
     QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(Writer, {k.kind, target, "serve"});
     ASSERT_TRUE(writer.waitForStarted());
     std::mt19937 rng(std::random_device{}());
@@ -125,6 +126,7 @@ TEST(ConcurrentSaves, NeverMixTwoWritersCopies)
     QProcess writers[2];
     QByteArray pids[2];
     for (int w : {0, 1}) {
+        writers[w].setProcessChannelMode(QProcess::ForwardedErrorChannel);
         writers[w].start(Writer, {"settings", target, "serve"});
         ASSERT_TRUE(writers[w].waitForStarted());
         writers[w].write("go\n");
