@@ -29,7 +29,7 @@ namespace
 {
 
 constexpr int DragThreshold = 4;  // pixels a press must move to count as a drag
-constexpr int RenderWidth = 1000; // logical width the chart is laid out at for printing
+constexpr int ScreenDpi = 96;      // PDF pages are laid out at it, as printers are
 
 const QColor Silver(192, 192, 192);
 const std::array<QColor, 8> ChannelColours{QColor(0, 128, 0),     QColor(0, 0, 255),   QColor(128, 0, 0),
@@ -169,7 +169,6 @@ void TLogPage::BuildChart()
     Chart->setBackground(Silver);
     Chart->axisRect()->setBackground(Qt::white);
     Chart->setFocusPolicy(Qt::StrongFocus);
-    Chart->setNoAntialiasingOnDrag(true);
 
     FTitle = new QCPTextElement(Chart, QString(), QFont(font().family(), 11, QFont::Bold));
     Chart->plotLayout()->insertRow(0);
@@ -586,7 +585,7 @@ void TLogPage::ExportChart(const QString& path)
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setResolution(300);
+        pdf.setResolution(ScreenDpi);
         pdf.setTitle(QString::fromLatin1(FChart.Title));
         QCPPainter painter(&pdf);
         RenderChart(painter, QRect(0, 0, pdf.width(), pdf.height()));
@@ -601,23 +600,22 @@ void TLogPage::ExportChart(const QString& path)
     LogFile::SaveFile(path, file.data());
 }
 
+// The page is laid out at the screen's resolution (printers and PDF files are opened at it),
+// so fonts given in points come out the size they have on screen relative to the chart.
 void TLogPage::RenderChart(QCPPainter& painter, const QRect& target)
 {
-    const int height = RenderWidth * target.height() / qMax(1, target.width());
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / RenderWidth,
-                  static_cast<double>(target.width()) / RenderWidth);
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     ApplyModel();
-    Chart->toPainter(&painter, RenderWidth, height);
+    Chart->toPainter(&painter, target.width(), target.height());
     painter.restore();
 }
 
 void TLogPage::PrintChart()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!kx::dialogs().choosePrinter(printer))
         return;

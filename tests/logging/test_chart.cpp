@@ -89,6 +89,7 @@ protected:
     {
         QTest::mousePress(page->Chart, button, mods, at);
         QTest::mouseRelease(page->Chart, button, mods, at);
+        kxtest::spin(50); // a redraw the click may have queued
     }
 
     kxtest::ScriptedDialogs dialogs;
