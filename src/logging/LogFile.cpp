@@ -1,5 +1,7 @@
 #include "LogFile.h"
 
+#include <climits>
+
 #include "LogChart.h"
 #include "SaveFile.h"
 #include "ViewerError.h"
@@ -34,14 +36,22 @@ char* PutUnsigned(char* out, unsigned long long v, int minDigits)
 }
 
 // Fixed notation with "." into a buffer of at least 48 bytes; returns the end.
+// The largest whole part the reader takes; more digits stop adding to it.
+constexpr double MaxReadNumber = 18446744073709551616.0; // 2^64
+
 char* PutFixed(char* out, double value, int decimals)
 {
     decimals = qBound(0, decimals, 9);
     const double power = Powers[static_cast<std::size_t>(decimals)];
     const double scaled = std::round(std::abs(value) * power);
-    // Far beyond any indicator's range (a hand-made file): the shortest exact form.
-    if (!(scaled < 1e18))
+    // Far beyond any indicator's range (a hand-made file), where the integer form below would
+    // round in the last places: the exact digits of the value, up to the largest number a file
+    // can give (2^64), so that the reader takes back what was written.
+    if (!(scaled < 0x1p50)) {
+        if (std::abs(value) <= MaxReadNumber)
+            return out + std::snprintf(out, 32, "%.*f", decimals, value);
         return out + std::snprintf(out, 32, "%.17g", value);
+    }
     const auto units = static_cast<unsigned long long>(scaled);
     if (value < 0 && units != 0)
         *out++ = '-';
@@ -126,7 +136,7 @@ public:
             const char c = *p;
             if (c >= '0' && c <= '9') {
                 if (!inFraction)
-                    whole = whole * 10 + static_cast<unsigned>(c - '0');
+                    whole = whole > (ULLONG_MAX - 9) / 10 ? ULLONG_MAX : whole * 10 + static_cast<unsigned>(c - '0');
                 else if (places < 18) {
                     fraction = fraction * 10 + static_cast<unsigned>(c - '0');
                     ++places;
@@ -287,6 +297,19 @@ void SaveFile(const QString& path, const QByteArray& content)
     QString why;
     if (!kx::WriteFileReplacing(path, content, &why))
         throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+void OpenLogFile(const QString& path, TLogChart& chart)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw kx::ViewerError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    // The file stays mapped (and is unmapped by QFile) only while it is read.
+    if (const uchar* data = size > 0 ? file.map(0, size) : nullptr)
+        ReadLogFile(QByteArray::fromRawData(reinterpret_cast<const char*>(data), size), chart);
+    else
+        ReadLogFile(file.readAll(), chart);
 }
 
 QByteArray LoadFile(const QString& path)
