@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "LogChart.h"
+#include "SaveFile.h"
 #include "ViewerError.h"
 #include "comms.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -74,8 +74,7 @@ char* PutTime(char* out, double t)
 // Sample lines written straight into the text; each takes at most this many bytes.
 constexpr qsizetype MaxLineBytes = 128;
 
-template <typename PutLine>
-void AppendLines(QByteArray& out, std::size_t count, PutLine put)
+template <typename PutLine> void AppendLines(QByteArray& out, std::size_t count, PutLine put)
 {
     qsizetype used = out.size();
     out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
@@ -91,7 +90,7 @@ int WeightDecimals(const TLogChart& chart)
 }
 
 constexpr std::array<double, 19> FractionScale{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 bool LineEnd(char c)
 {
@@ -295,9 +294,9 @@ QByteArray WriteCsv(const TLogChart& chart)
 
 void SaveFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!kx::WriteFileReplacing(path, content, &why))
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
 }
 
 void OpenLogFile(const QString& path, TLogChart& chart)
