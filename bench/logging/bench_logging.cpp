@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <qcustomplot.h>
 
@@ -117,32 +118,40 @@ void BM_LogFileSave_1M(benchmark::State& state)
 }
 BENCHMARK(BM_LogFileSave_1M)->Unit(benchmark::kMillisecond);
 
+// Processor time of this process: the shared machine's load leaves it alone.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void BM_LogFileOpen_1M(benchmark::State& state)
 {
     TLogChart chart;
     double seconds = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        LogFile::ReadLogFile(LogFile::LoadFile(FilePath()), chart);
-        seconds += t.nsecsElapsed() / 1e9;
+        const double start = CpuSeconds();
+        LogFile::OpenLogFile(FilePath(), chart);
+        seconds += CpuSeconds() - start;
     }
     const double ours = seconds / static_cast<double>(state.iterations());
-    // The same file through Python's csv module, timed inside Python (interpreter start left out).
+    // The same file through Python's csv module, timed inside Python (interpreter start left
+    // out), in processor time as ours is.
     QProcess python;
     python.start("python3", {"-c", "import csv,sys,time\n"
-                                   "t=time.perf_counter()\n"
+                                   "t=time.process_time()\n"
                                    "n=0\n"
                                    "with open(sys.argv[1],newline='') as f:\n"
                                    "  for row in csv.reader(f): n+=1\n"
-                                   "print(time.perf_counter()-t, n)\n",
+                                   "print(time.process_time()-t, n)\n",
                              FilePath()});
     python.waitForFinished(120000);
     const QList<QByteArray> out = python.readAllStandardOutput().trimmed().split(' ');
     const double csvSeconds = out.value(0).toDouble();
     state.counters["samples"] = static_cast<double>(chart.Store.Count());
-    state.counters["python_csv_ms"] = csvSeconds * 1000;
-    state.counters["ours_ms"] = ours * 1000;
+    state.counters["python_csv_cpu_ms"] = csvSeconds * 1000;
+    state.counters["ours_cpu_ms"] = ours * 1000;
     state.counters["x_faster"] = ours > 0 ? csvSeconds / ours : 0;
 }
 BENCHMARK(BM_LogFileOpen_1M)->Unit(benchmark::kMillisecond);
@@ -200,9 +209,9 @@ void BM_ContinuousLogging2000PerSecond(benchmark::State& state)
         TLogSampler sampler(link, chart);
         TdataM90 settings;
         sampler.Settings = [&settings]() -> const TdataM90& { return settings; };
-        qint64 replies = 0;
+        qint64 replies = 0; // weight replies that arrived while logging ran
         link.SetReplySink(lmLog, [&](const QByteArray& reply) {
-            if (reply.count(',') >= 2)
+            if (reply.count(',') >= 2 && sampler.LogMode() != lgStopped)
                 ++replies;
             sampler.HandleLogSample(reply);
         });

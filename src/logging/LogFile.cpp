@@ -290,6 +290,19 @@ void SaveFile(const QString& path, const QByteArray& content)
         throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
+void OpenLogFile(const QString& path, TLogChart& chart)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw kx::ViewerError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    // The file stays mapped (and is unmapped by QFile) only while it is read.
+    if (const uchar* data = size > 0 ? file.map(0, size) : nullptr)
+        ReadLogFile(QByteArray::fromRawData(reinterpret_cast<const char*>(data), size), chart);
+    else
+        ReadLogFile(file.readAll(), chart);
+}
+
 QByteArray LoadFile(const QString& path)
 {
     QFile file(path);

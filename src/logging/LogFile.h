@@ -18,6 +18,10 @@ QByteArray WriteLogFile(const TLogChart& chart);
 // after the chart has been cleared (and given the comment when there is one line).
 void ReadLogFile(const QByteArray& text, TLogChart& chart);
 
+// ReadLogFile on a file, read where it lies (mapped) rather than copied; a failure to open it
+// is a ViewerError.
+void OpenLogFile(const QString& path, TLogChart& chart);
+
 // The CSV text: time, weight with its unit, and each channel with a signal by its name.
 QByteArray WriteCsv(const TLogChart& chart);
 

@@ -546,9 +546,8 @@ void TLogPage::Open1Click()
 
 void TLogPage::OpenLogFile(const QString& path)
 {
-    const QByteArray text = LogFile::LoadFile(path);
     try {
-        LogFile::ReadLogFile(text, FChart);
+        LogFile::OpenLogFile(path, FChart);
     } catch (...) {
         RedrawNow();
         throw;

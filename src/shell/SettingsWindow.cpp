@@ -3,6 +3,7 @@
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "FrmMain.h"
+#include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "ReadSettingsWorkflow.h"
@@ -41,6 +42,7 @@ TSettingsWindow::TSettingsWindow(TFrmMain& window) : QObject(&window), FWindow(w
         [this] { return OnReportPageTexts ? OnReportPageTexts() : PageTextsFor(FWindow.Settings().Working); },
         [this] { return FWindow.Config().DecimalPointChar(); });
     FReport->SetBusy = [this](bool busy) { SetBusy(busy); };
+    PrepareChart = [this] { FWindow.LogPage().PrepareChart(true); };
 
     window.OnReadSettings = [this] { ReadSettings1Click(); };
     window.OnWriteSettings = [this] { WriteSettings1Click(); };

@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -100,7 +102,9 @@ TEST_F(WindowTest, EveryDatagramIsARowInOrderOfArrivalAndANewSearchStartsANewLis
     EXPECT_EQ(window->SelectedPort(), "2223");
 
     device.answers = {findertest::answer("<serialnumber>E</serialnumber>")};
-    ASSERT_TRUE(Find("127.0.0.1", 1));
+    QTest::keyClick(window->CBInterfaces->lineEdit(), Qt::Key_Return); // Enter in the box searches
+    ASSERT_TRUE(kxtest::waitUntil([&] { return grid->rowCount() == 1; }, 3000));
+    EXPECT_EQ(device.requests.size(), 2);
     EXPECT_EQ(Row(*grid, 0)[3], "E");
     EXPECT_FALSE(window->BtnConnect->isEnabled()) << "the chosen row went with the old list";
     EXPECT_TRUE(window->SelectedAddress().isEmpty());
