@@ -43,12 +43,11 @@ std::optional<int> addressPrefix(const QByteArray& text)
 ClientSession::ClientSession(Indicator& indicator, FaultInjector& faults, const SimOptions& options, int port,
                              Sink write, std::function<void()> close, QObject* parent)
     : QObject(parent), m_indicator(indicator), m_faults(faults), m_options(options),
-      m_out(new OutputQueue(std::move(write), options.delayMs, options.split, this)),
-      m_close(std::move(close))
+      m_out(new OutputQueue(std::move(write), options, indicator.clock(), this)), m_close(std::move(close)),
+      m_streamTimer(indicator.clock())
 {
     m_context.port = port;
-    m_streamTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_streamTimer, &QTimer::timeout, this, &ClientSession::streamTick);
+    connect(&m_streamTimer, &SimTimer::timeout, this, &ClientSession::streamTick);
     connect(m_out, &OutputQueue::drained, this, [this] {
         if (m_dropping && m_close)
             m_close();
@@ -113,7 +112,7 @@ void ClientSession::updateStream()
         m_context.streamStarted = false;
         m_streamRate = qMax(1, m_indicator.sampleRateHz());
         m_streamSent = 0;
-        m_streamClock.start();
+        m_streamStartMs = m_indicator.nowMs();
         m_streamTimer.start(qMax(1, 1000 / m_streamRate));
         streamTick();
     } else if (m_context.streamLeft == 0) {
@@ -124,7 +123,7 @@ void ClientSession::updateStream()
 // Samples due by the sample clock go out together, so rates above the timer's resolution hold.
 void ClientSession::streamTick()
 {
-    const qint64 due = m_streamClock.elapsed() * m_streamRate / 1000 + 1 - m_streamSent;
+    const qint64 due = (m_indicator.nowMs() - m_streamStartMs) * m_streamRate / 1000 + 1 - m_streamSent;
     QByteArray batch;
     const QByteArray eol = eolBytes(m_options.eol);
     for (qint64 i = 0; i < qMin<qint64>(due, MaxSamplesPerWrite) && m_context.streamLeft != 0; ++i) {

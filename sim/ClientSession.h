@@ -5,9 +5,8 @@
 #include "CommandFramer.h"
 #include "SessionContext.h"
 #include "SimOptions.h"
-#include <QElapsedTimer>
+#include "SimTimer.h"
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -49,8 +48,8 @@ private:
     int m_commands = 0;
     bool m_dropping = false;
 
-    QTimer m_streamTimer;
-    QElapsedTimer m_streamClock;
+    SimTimer m_streamTimer;
+    qint64 m_streamStartMs = 0;
     qint64 m_streamSent = 0;
     int m_streamRate = 0;
 };

@@ -3,10 +3,7 @@
 namespace kxsim
 {
 
-FaultInjector::FaultInjector(const SimOptions& options)
-    : m_rejectRate(options.rejectRate), m_noiseRate(options.noiseRate), m_rng(options.seed)
-{
-}
+FaultInjector::FaultInjector(const SimOptions& options) : m_options(options), m_rng(options.seed) {}
 
 bool FaultInjector::roll(double probability)
 {
@@ -17,13 +14,13 @@ bool FaultInjector::roll(double probability)
 
 bool FaultInjector::reject()
 {
-    return roll(m_rejectRate);
+    return roll(m_options.rejectRate);
 }
 
 // Characters that cannot be mistaken for an acknowledgement, a number or display data.
 QByteArray FaultInjector::noise()
 {
-    if (!roll(m_noiseRate))
+    if (!roll(m_options.noiseRate))
         return {};
     static const char Junk[] = "#%&*@~xyzqwjkXYZ!";
     QByteArray bytes;

@@ -20,8 +20,7 @@ public:
 private:
     bool roll(double probability);
 
-    double m_rejectRate;
-    double m_noiseRate;
+    const SimOptions& m_options; // read at every roll: Simulator::clearFaults() ends the faults
     std::mt19937 m_rng;
 };
 

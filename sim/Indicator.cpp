@@ -28,26 +28,25 @@ bool allDigits(const QByteArray& text)
 }
 } // namespace
 
-std::unique_ptr<Indicator> Indicator::create(const SimOptions& options, QString* error)
+std::unique_ptr<Indicator> Indicator::create(const SimOptions& options, const SimClock& clock, QString* error)
 {
     std::optional<LoadProfile> profile = LoadProfile(options.seed);
     if (!options.loadScript.isEmpty())
         profile = LoadProfile::fromScript(options.loadScript, error);
     if (!profile)
         return nullptr;
-    std::unique_ptr<Indicator> indicator(new Indicator(options, std::move(*profile)));
+    std::unique_ptr<Indicator> indicator(new Indicator(options, clock, std::move(*profile)));
     if (!indicator->loadState(error))
         return nullptr;
     indicator->m_scale.powerUpZero();
     return indicator;
 }
 
-Indicator::Indicator(const SimOptions& options, LoadProfile profile)
-    : m_options(options), m_store(options), m_cal(m_store, options),
+Indicator::Indicator(const SimOptions& options, const SimClock& clock, LoadProfile profile)
+    : m_options(options), m_clock(clock), m_store(options), m_cal(m_store, options),
       m_scale(m_store, m_cal, std::move(profile), options.seed), m_setpoints(m_store),
       m_front(m_store, m_scale, m_setpoints), m_locked(!options.passcode.isEmpty())
 {
-    m_clock.start();
 }
 
 int Indicator::sampleRateHz() const

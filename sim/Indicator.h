@@ -7,9 +7,9 @@
 #include "SessionContext.h"
 #include "SetpointBank.h"
 #include "SettingsStore.h"
+#include "SimClock.h"
 #include "SimOptions.h"
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <memory>
 
 namespace kxsim
@@ -19,7 +19,8 @@ class Indicator
 {
 public:
     // Fails (message in error) only when the load script is malformed or the state file unreadable.
-    static std::unique_ptr<Indicator> create(const SimOptions& options, QString* error);
+    static std::unique_ptr<Indicator> create(const SimOptions& options, const SimClock& clock,
+                                             QString* error);
 
     // The reply, or an empty text when the command has none (MSV?,n answers with samples).
     QByteArray execute(const QByteArray& command, SessionContext& session);
@@ -35,10 +36,11 @@ public:
     ScaleModel& scale() { return m_scale; }
     Calibrator& calibration() { return m_cal; }
     // Milliseconds since the indicator was switched on.
-    qint64 nowMs() const { return m_clock.elapsed(); }
+    qint64 nowMs() const { return m_clock.nowMs(); }
+    const SimClock& clock() const { return m_clock; }
 
 private:
-    Indicator(const SimOptions& options, LoadProfile profile);
+    Indicator(const SimOptions& options, const SimClock& clock, LoadProfile profile);
     void update();
     QByteArray front(const QByteArray& rest);
     QByteArray samples(const QByteArray& rest, SessionContext& session);
@@ -53,7 +55,7 @@ private:
     bool calibrating() { return m_cal.busy(nowMs()); }
 
     SimOptions m_options;
-    QElapsedTimer m_clock;
+    const SimClock& m_clock;
     SettingsStore m_store;
     Calibrator m_cal;
     ScaleModel m_scale;

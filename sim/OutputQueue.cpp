@@ -3,25 +3,23 @@
 namespace kxsim
 {
 
-OutputQueue::OutputQueue(Sink sink, int delayMs, bool split, QObject* parent)
-    : QObject(parent), m_sink(std::move(sink)), m_delayMs(delayMs), m_split(split)
+OutputQueue::OutputQueue(Sink sink, const SimOptions& options, const SimClock& clock, QObject* parent)
+    : QObject(parent), m_sink(std::move(sink)), m_options(options), m_clock(clock), m_timer(clock)
 {
-    m_clock.start();
     m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &OutputQueue::pump);
+    connect(&m_timer, &SimTimer::timeout, this, &OutputQueue::pump);
 }
 
 void OutputQueue::send(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (m_queue.empty() && m_delayMs == 0 && !m_split) {
+    if (m_queue.empty() && m_options.delayMs == 0 && !m_options.split) {
         m_sink(bytes);
         emit drained();
         return;
     }
-    m_queue.push_back({m_clock.elapsed() + m_delayMs, bytes});
+    m_queue.push_back({m_clock.nowMs() + m_options.delayMs, bytes});
     schedule();
 }
 
@@ -29,14 +27,14 @@ void OutputQueue::schedule()
 {
     if (m_queue.empty() || m_timer.isActive())
         return;
-    m_timer.start(int(qMax<qint64>(0, m_queue.front().due - m_clock.elapsed())));
+    m_timer.start(int(qMax<qint64>(0, m_queue.front().due - m_clock.nowMs())));
 }
 
 void OutputQueue::pump()
 {
-    while (!m_queue.empty() && m_queue.front().due <= m_clock.elapsed()) {
+    while (!m_queue.empty() && m_queue.front().due <= m_clock.nowMs()) {
         Item& head = m_queue.front();
-        if (m_split) {
+        if (m_options.split) {
             m_sink(head.bytes.left(1));
             head.bytes.remove(0, 1);
             if (head.bytes.isEmpty())

@@ -1,10 +1,10 @@
 #pragma once
 // The bytes a channel sends, in order: each reply in one write, or held back by the reply
 // delay, or one byte per event-loop pass when replies are to arrive split.
+#include "SimOptions.h"
+#include "SimTimer.h"
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -16,7 +16,8 @@ class OutputQueue : public QObject
     Q_OBJECT
 public:
     using Sink = std::function<void(const QByteArray&)>;
-    OutputQueue(Sink sink, int delayMs, bool split, QObject* parent = nullptr);
+    // The delay and the splitting are read from the options at every reply.
+    OutputQueue(Sink sink, const SimOptions& options, const SimClock& clock, QObject* parent = nullptr);
 
     void send(const QByteArray& bytes);
     bool empty() const { return m_queue.empty(); }
@@ -33,11 +34,10 @@ private:
     void schedule();
 
     Sink m_sink;
-    int m_delayMs;
-    bool m_split;
+    const SimOptions& m_options;
+    const SimClock& m_clock;
     std::deque<Item> m_queue;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
+    SimTimer m_timer;
 };
 
 } // namespace kxsim

@@ -44,6 +44,9 @@ struct SimOptions {
     int dropAfter = 0;       // close the connection after this many commands; 0: never
     quint32 seed = 1;
     bool verbose = false;
+
+    // Tests only: the simulator's time stands still until Simulator::clock().advance() moves it.
+    bool manualClock = false;
 };
 
 } // namespace kxsim

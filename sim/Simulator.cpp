@@ -3,13 +3,15 @@
 #include "FaultInjector.h"
 #include "Indicator.h"
 #include "PtyEndpoint.h"
+#include "SimClock.h"
 #include "TcpEndpoint.h"
 
 namespace kxsim
 {
 
 Simulator::Simulator(const SimOptions& options, QObject* parent)
-    : QObject(parent), m_options(options), m_faults(std::make_unique<FaultInjector>(options))
+    : QObject(parent), m_options(options), m_clock(std::make_unique<SimClock>(options.manualClock)),
+      m_faults(std::make_unique<FaultInjector>(m_options))
 {
 }
 
@@ -32,7 +34,7 @@ bool Simulator::start(QString* error)
 
 bool Simulator::startEndpoints(QString* error)
 {
-    m_indicator = Indicator::create(m_options, error);
+    m_indicator = Indicator::create(m_options, *m_clock, error);
     if (!m_indicator)
         return false;
     const QHostAddress address(m_options.bindAddress);
@@ -98,6 +100,16 @@ Indicator& Simulator::indicator()
 void Simulator::setLoad(double kg)
 {
     m_indicator->scale().profile().setFixed(kg);
+}
+
+void Simulator::clearFaults()
+{
+    m_options.silent = false;
+    m_options.rejectRate = 0.0;
+    m_options.noiseRate = 0.0;
+    m_options.delayMs = 0;
+    m_options.split = false;
+    m_options.dropAfter = 0;
 }
 
 int Simulator::commandCount() const

@@ -2,6 +2,7 @@
 // A KX7300 indicator in software: serves its command set over TCP and a serial pty and answers
 // the UDP discovery request. Runs on the caller's Qt event loop; tests start it on port 0
 // (and udpPort -1 unless they test discovery) and ask tcpPort() for the port it got.
+#include "SimClock.h"
 #include "SimOptions.h"
 #include <QObject>
 #include <memory>
@@ -39,6 +40,11 @@ public:
     // now on, instead of the script or the wandering load.
     void setLoad(double kg);
     const SimOptions& options() const { return m_options; }
+    // The simulator's time; with SimOptions::manualClock a test moves it with advance().
+    SimClock& clock() { return *m_clock; }
+    // The misbehaviour ends: from now on every command is answered at once, whole and clean, and
+    // no connection is dropped. Replies already held back still go out when due.
+    void clearFaults();
 
     // Commands received on any endpoint since start (after framing).
     int commandCount() const;
@@ -52,6 +58,7 @@ private:
     void countTraffic(const QByteArray& line);
 
     SimOptions m_options;
+    std::unique_ptr<SimClock> m_clock;
     std::unique_ptr<FaultInjector> m_faults;
     std::unique_ptr<Indicator> m_indicator;
     // Declared after the indicator: they go first, since their sessions refer to it.

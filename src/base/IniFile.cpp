@@ -1,7 +1,8 @@
 #include "IniFile.h"
 
+#include "SaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace
 {
@@ -28,17 +29,7 @@ bool TIniFile::Load(const QString& fileName)
 
 bool TIniFile::Save(const QString& fileName, QString* error) const
 {
-    // QSaveFile writes beside the target and renames over it only when all went well.
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray text = Text();
-        if (file.write(text) == text.size() && file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return kx::WriteFileReplacing(fileName, Text(), error);
 }
 
 void TIniFile::SetText(const QByteArray& text)

@@ -154,12 +154,18 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
 int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
 {
     const QList<QByteArray> list = ReadCalibrationBlocks();
-    const TdataM90& record = FFrame.Settings().Working;
+    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, list);
+    return static_cast<int>(list.size());
+}
+
+void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,
+                                              const TdataM90& record, const QList<QByteArray>& list)
+{
     // Anything else the file holds stays as it was.
     TIniFile file;
     file.Load(fileName);
-    file.WriteString(Header, "ViewerProduct", FViewer.product);
-    file.WriteString(Header, "ViewerVersion", FViewer.version);
+    file.WriteString(Header, "ViewerProduct", viewer.product);
+    file.WriteString(Header, "ViewerVersion", viewer.version);
     file.WriteString(Header, "IndicatorModel", record.UnitName);
     file.WriteString(Header, "IndicatorVersion", record.UnitVersion);
     file.WriteString(Header, "IndicatorSerialNo", record.UnitSerial);
@@ -170,7 +176,6 @@ int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
     file.WriteInteger(CalData, "Checksum", CalibrationChecksum(list));
     if (!file.Save(fileName))
         throw kx::ViewerError(QStringLiteral("Unable to write to %1").arg(fileName));
-    return static_cast<int>(list.size());
 }
 
 bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)

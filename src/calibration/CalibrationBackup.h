@@ -7,6 +7,7 @@
 #include <QString>
 
 class TCalibrationFrame;
+class TdataM90;
 
 // The program as a backup names it: product name and version (major, ".", minor and
 // release, so file version 1.2.0.0 gives 1.20).
@@ -45,6 +46,10 @@ public:
 
     // The number of blocks saved (blocks that could not be read are left out).
     int SaveCalibrationFile(const QString& fileName);
+    // The file itself: a header naming the program and the indicator, the "BCA%d=%s" lines and
+    // their checksum, written through a temporary file and a rename.
+    static void WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,
+                                     const TdataM90& record, const QList<QByteArray>& list);
     // Asks about a wrong checksum and every difference of program or indicator; No to any
     // sends nothing and gives false.
     bool LoadCalibrationFile(const QString& fileName);

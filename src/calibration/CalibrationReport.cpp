@@ -5,12 +5,12 @@
 #include "CalibrationLog.h"
 #include "CommandLink.h"
 #include "DialogService.h"
+#include "SaveFile.h"
 #include "SettingsLists.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -63,8 +63,7 @@ QByteArray TCalibrationReport::ReportText(const QDateTime& when, const TdataM90&
 
 void TCalibrationReport::WriteReport(const QString& fileName, const QByteArray& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!kx::WriteFileReplacing(fileName, text))
         throw kx::ViewerError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 

@@ -1,11 +1,13 @@
 #include "LogFile.h"
 
+#include <climits>
+
 #include "LogChart.h"
+#include "SaveFile.h"
 #include "ViewerError.h"
 #include "comms.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -34,14 +36,22 @@ char* PutUnsigned(char* out, unsigned long long v, int minDigits)
 }
 
 // Fixed notation with "." into a buffer of at least 48 bytes; returns the end.
+// The largest whole part the reader takes; more digits stop adding to it.
+constexpr double MaxReadNumber = 18446744073709551616.0; // 2^64
+
 char* PutFixed(char* out, double value, int decimals)
 {
     decimals = qBound(0, decimals, 9);
     const double power = Powers[static_cast<std::size_t>(decimals)];
     const double scaled = std::round(std::abs(value) * power);
-    // Far beyond any indicator's range (a hand-made file): the shortest exact form.
-    if (!(scaled < 1e18))
+    // Far beyond any indicator's range (a hand-made file), where the integer form below would
+    // round in the last places: the exact digits of the value, up to the largest number a file
+    // can give (2^64), so that the reader takes back what was written.
+    if (!(scaled < 0x1p50)) {
+        if (std::abs(value) <= MaxReadNumber)
+            return out + std::snprintf(out, 32, "%.*f", decimals, value);
         return out + std::snprintf(out, 32, "%.17g", value);
+    }
     const auto units = static_cast<unsigned long long>(scaled);
     if (value < 0 && units != 0)
         *out++ = '-';
@@ -64,8 +74,7 @@ char* PutTime(char* out, double t)
 // Sample lines written straight into the text; each takes at most this many bytes.
 constexpr qsizetype MaxLineBytes = 128;
 
-template <typename PutLine>
-void AppendLines(QByteArray& out, std::size_t count, PutLine put)
+template <typename PutLine> void AppendLines(QByteArray& out, std::size_t count, PutLine put)
 {
     qsizetype used = out.size();
     out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
@@ -81,7 +90,7 @@ int WeightDecimals(const TLogChart& chart)
 }
 
 constexpr std::array<double, 19> FractionScale{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 bool LineEnd(char c)
 {
@@ -127,7 +136,7 @@ public:
             const char c = *p;
             if (c >= '0' && c <= '9') {
                 if (!inFraction)
-                    whole = whole * 10 + static_cast<unsigned>(c - '0');
+                    whole = whole > (ULLONG_MAX - 9) / 10 ? ULLONG_MAX : whole * 10 + static_cast<unsigned>(c - '0');
                 else if (places < 18) {
                     fraction = fraction * 10 + static_cast<unsigned>(c - '0');
                     ++places;
@@ -285,9 +294,9 @@ QByteArray WriteCsv(const TLogChart& chart)
 
 void SaveFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!kx::WriteFileReplacing(path, content, &why))
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
 }
 
 void OpenLogFile(const QString& path, TLogChart& chart)

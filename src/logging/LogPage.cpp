@@ -6,8 +6,8 @@
 #include "DialogService.h"
 #include "LogDialog.h"
 #include "LogFile.h"
-#include "ViewerError.h"
 #include "SettingsRecord.h"
+#include "ViewerError.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRubberBand>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -33,8 +32,8 @@ constexpr int DragThreshold = 4;  // pixels a press must move to count as a drag
 constexpr int ScreenDpi = 96;      // PDF pages are laid out at it, as printers are
 
 const QColor Silver(192, 192, 192);
-const std::array<QColor, 8> ChannelColours{QColor(0, 128, 0),   QColor(0, 0, 255),   QColor(128, 0, 0),
-                                           QColor(128, 0, 128), QColor(200, 160, 0), QColor(50, 205, 50),
+const std::array<QColor, 8> ChannelColours{QColor(0, 128, 0),     QColor(0, 0, 255),   QColor(128, 0, 0),
+                                           QColor(128, 0, 128),   QColor(200, 160, 0), QColor(50, 205, 50),
                                            QColor(128, 128, 128), QColor(128, 128, 0)};
 
 struct WaitCursor {
@@ -218,7 +217,8 @@ void TLogPage::BuildChart()
     connect(Chart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) { ChartMouseDown(e); });
     connect(Chart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { ChartMouseMove(e); });
     connect(Chart, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* e) { ChartMouseUp(e); });
-    connect(Chart, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { Guard([this] { ChartDblClick(); }); });
+    connect(Chart, &QCustomPlot::mouseDoubleClick, this,
+            [this](QMouseEvent*) { Guard([this] { ChartDblClick(); }); });
     connect(Chart, &QCustomPlot::afterReplot, this, &TLogPage::ChartAfterDraw);
 }
 
@@ -367,11 +367,13 @@ void TLogPage::ShowReadout()
         LblCsrPos->clear();
     } else if (!FCursorB.Shown()) {
         LblCsrPos->setText(FormatAxisValue(FCursorA.Weight) + QLatin1Char(' ') + UnitsName() +
-                           QStringLiteral("   at   ") + FormatAxisValue(FCursorA.Time) + QStringLiteral(" sec"));
+                           QStringLiteral("   at   ") + FormatAxisValue(FCursorA.Time) +
+                           QStringLiteral(" sec"));
     } else {
         LblCsrPos->setText(FormatAxisValue(std::abs(FCursorB.Weight - FCursorA.Weight)) + QLatin1Char(' ') +
                            UnitsName() + QStringLiteral("   over   ") +
-                           FormatAxisValue(std::abs(FCursorB.Time - FCursorA.Time)) + QStringLiteral(" secs"));
+                           FormatAxisValue(std::abs(FCursorB.Time - FCursorA.Time)) +
+                           QStringLiteral(" secs"));
     }
 }
 
@@ -525,8 +527,9 @@ void TLogPage::ChartSetupClick()
 
 void TLogPage::Save1Click()
 {
-    const QString path = kx::dialogs().getSaveFileName(QStringLiteral("Save Indicator Log File"), QString(),
-                                                       QStringLiteral("Indicator Log (*.log);;All Files (*.*)"));
+    const QString path =
+        kx::dialogs().getSaveFileName(QStringLiteral("Save Indicator Log File"), QString(),
+                                      QStringLiteral("Indicator Log (*.log);;All Files (*.*)"));
     if (!path.isEmpty())
         SaveLogFile(WithSuffix(path, "log"));
 }
@@ -538,8 +541,9 @@ void TLogPage::SaveLogFile(const QString& path)
 
 void TLogPage::Open1Click()
 {
-    const QString path = kx::dialogs().getOpenFileName(QStringLiteral("Open Indicator Log File"), QString(),
-                                                       QStringLiteral("Indicator Log (*.log);;All Files (*.*)"));
+    const QString path =
+        kx::dialogs().getOpenFileName(QStringLiteral("Open Indicator Log File"), QString(),
+                                      QStringLiteral("Indicator Log (*.log);;All Files (*.*)"));
     if (!path.isEmpty())
         OpenLogFile(path);
 }
@@ -566,17 +570,16 @@ void TLogPage::ExportCsvClick()
 
 void TLogPage::ExportChartClick()
 {
-    const QString path = kx::dialogs().getSaveFileName(QStringLiteral("Export Chart"), QString(),
-                                                       QStringLiteral("PNG Image (*.png);;PDF Document (*.pdf)"));
+    const QString path = kx::dialogs().getSaveFileName(
+        QStringLiteral("Export Chart"), QString(), QStringLiteral("PNG Image (*.png);;PDF Document (*.pdf)"));
     if (!path.isEmpty())
         ExportChart(WithSuffix(path, "png"));
 }
 
 void TLogPage::ExportChart(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -592,8 +595,8 @@ void TLogPage::ExportChart(const QString& path)
         if (!picture.save(&file, "PNG"))
             throw kx::ViewerError(QStringLiteral("Cannot write %1").arg(path));
     }
-    if (!file.commit())
-        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.close();
+    LogFile::SaveFile(path, file.data());
 }
 
 // The page is laid out at the screen's resolution (printers and PDF files are opened at it),

@@ -63,6 +63,13 @@ TSettingsEditor::TSettingsEditor(TdataM90& record, QWidget* parent) : QWidget(pa
         Control<QLineEdit>(name)->setText(QStringLiteral("0"));
 }
 
+// The focus moves while the widgets are taken down (closing a window activates another);
+// the application's focus signal must not reach an editor that is already half gone.
+TSettingsEditor::~TSettingsEditor()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &TSettingsEditor::FocusChanged);
+}
+
 void TSettingsEditor::AttachControls(QWidget* root)
 {
     if (!root || FRoots.contains(root))

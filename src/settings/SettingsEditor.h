@@ -35,6 +35,7 @@ public:
     static constexpr int HeaderLineLength = 30;
 
     explicit TSettingsEditor(TdataM90& record, QWidget* parent = nullptr);
+    ~TSettingsEditor() override;
 
     TdataM90& Record() { return FRecord; }
 

@@ -1,10 +1,10 @@
 #include "SettingsFile.h"
 
+#include "SaveFile.h"
 #include "ViewerError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace SettingsFile
 {
@@ -40,11 +40,9 @@ QList<QByteArray> Read(const QString& path)
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw kx::ViewerError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw kx::ViewerError(QStringLiteral("Write error on file \"%1\". %2").arg(path, file.errorString()));
+    QString why;
+    if (!kx::WriteFileReplacing(path, bytes, &why))
+        throw kx::ViewerError(QStringLiteral("Write error on file \"%1\". %2").arg(path, why));
 }
 
 void Write(const QString& path, const QList<QByteArray>& lines)

@@ -1,10 +1,11 @@
 #include "AppPaths.h"
 
+#include "SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace kx
@@ -85,9 +86,9 @@ bool AppPaths::PrepareConfigFile(QString* error) const
     if (!source.open(QIODevice::ReadOnly))
         return fail(source.errorString());
     const QByteArray content = source.readAll();
-    QSaveFile target(FConfigFile);
-    if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size() || !target.commit())
-        return fail(target.errorString());
+    QString why;
+    if (!kx::WriteFileReplacing(FConfigFile, content, &why))
+        return fail(why);
     return true;
 }
 

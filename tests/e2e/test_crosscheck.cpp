@@ -4,10 +4,10 @@
 #include "IOIface.h"
 #include "Indicator.h"
 #include "ScriptedDialogs.h"
+#include "SettingsRecord.h"
 #include "SettingsStore.h"
 #include "Simulator.h"
 #include "TestUtil.h"
-#include "SettingsRecord.h"
 
 #include <QSet>
 #include <QTimer>

@@ -68,6 +68,24 @@ TEST(LogFile, WeightsKeepEveryDecimalTheyCarryAndReadBackTheSame)
     EXPECT_EQ(LogFile::WriteLogFile(back), text);
 }
 
+// A hand-made file can hold numbers far beyond any indicator's: what the program writes of
+// them must read back as written, or every save would change the file again.
+TEST(LogFile, HugeNumbersOfAHandMadeFileReadBackAsWritten)
+{
+    const QByteArray text = "Hand made\r\n0,0,0,0,0,0,0,0,\r\n"
+                            "1.00,9999999999996665.6,,,,,,,,\r\n"
+                            "2.00,123456789012345678901234567890,,,,,,,,\r\n"
+                            "30000000000000000000,1.25,,,,,,,,\r\n"
+                            "3.00,6.0112926156206899e+18,,,,,,,,\r\n";
+    TLogChart first;
+    LogFile::ReadLogFile(text, first);
+    const QByteArray written = LogFile::WriteLogFile(first);
+    TLogChart second;
+    LogFile::ReadLogFile(written, second);
+    EXPECT_EQ(LogFile::WriteLogFile(second), written);
+    EXPECT_EQ(second.Store.Count(), 4u);
+}
+
 TEST(LogFile, ReadingTakesSignalsInRangeAndPlotsLinesInTimeOrder)
 {
     TLogChart chart;

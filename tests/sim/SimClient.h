@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QTcpSocket>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -47,6 +48,14 @@ private:
 
 // Options for an in-process simulator on a free TCP port, without discovery.
 kxsim::SimOptions testOptions();
+// The same with the simulator's time standing still until the test advances it.
+kxsim::SimOptions steppedOptions();
+// Moves the simulator's manual clock on by ms in steps of at most stepMs, letting the timers that
+// fall due run after each step.
+void advance(kxsim::Simulator& sim, int ms, int stepMs = 10);
+// Advances the simulator's clock by stepMs between tries until cond() holds or simMs of the
+// simulator's time have passed; returns cond().
+bool advanceUntil(kxsim::Simulator& sim, const std::function<bool()>& cond, int simMs, int stepMs = 50);
 // A started simulator; the test fails when it does not start.
 std::unique_ptr<kxsim::Simulator> startSimulator(const kxsim::SimOptions& options);
 

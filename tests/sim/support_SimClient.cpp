@@ -1,5 +1,6 @@
 #include "SimClient.h"
 #include "TestUtil.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 #include <fcntl.h>
@@ -121,6 +122,32 @@ kxsim::SimOptions testOptions()
     o.loadScript = "0:0";
     o.calBusyMs = 100;
     return o;
+}
+
+kxsim::SimOptions steppedOptions()
+{
+    kxsim::SimOptions o = testOptions();
+    o.manualClock = true;
+    return o;
+}
+
+void advance(kxsim::Simulator& sim, int ms, int stepMs)
+{
+    for (int done = 0; done < ms; done += stepMs) {
+        sim.clock().advance(qMin(stepMs, ms - done));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+}
+
+bool advanceUntil(kxsim::Simulator& sim, const std::function<bool()>& cond, int simMs, int stepMs)
+{
+    for (int done = 0; done < simMs; done += stepMs) {
+        if (cond())
+            return true;
+        advance(sim, stepMs, stepMs);
+    }
+    return cond();
 }
 
 std::unique_ptr<kxsim::Simulator> startSimulator(const kxsim::SimOptions& options)

@@ -18,22 +18,24 @@ protected:
         sim = simtest::startSimulator(o);
         client = SimClient::tcp(sim->tcpPort());
     }
-    void SetUp() override { start(simtest::testOptions()); }
+    void SetUp() override { start(simtest::steppedOptions()); }
     void load(double kg) { sim->setLoad(kg); }
     bool settlesAt(const QByteArray& weight)
     {
-        return kxtest::waitUntil([&] { return client->ask("MSV?").startsWith(weight + ",2,"); }, 8000);
+        return simtest::advanceUntil(
+            *sim, [&] { return client->ask("MSV?").startsWith(weight + ",2,"); }, 8000);
     }
     // Polls the status as the viewer does; the statuses seen, the last one first.
     QList<int> pollStatus(const QByteArray& query)
     {
         QList<int> seen;
-        kxtest::waitUntil(
+        simtest::advanceUntil(
+            *sim,
             [&] {
                 seen.prepend(client->ask(query).toInt());
                 return seen.first() != 1;
             },
-            3000);
+            3000, 20);
         return seen;
     }
     std::unique_ptr<kxsim::Simulator> sim;
@@ -52,7 +54,7 @@ TEST_F(Calibration, ZeroThenSpanAtThePresentLoad)
 
     EXPECT_EQ(client->ask("CWT2000"), "0");
     load(1100);
-    kxtest::spin(2500);
+    simtest::advance(*sim, 2500);
     EXPECT_EQ(client->ask("LWT"), "0");
     EXPECT_EQ(pollStatus("LWT?").first(), 0);
     ASSERT_TRUE(settlesAt("2000"));
@@ -62,7 +64,7 @@ TEST_F(Calibration, ZeroThenSpanAtThePresentLoad)
 
 TEST_F(Calibration, ErrorCodeLeavesTheCalibrationAlone)
 {
-    kxsim::SimOptions o = simtest::testOptions();
+    kxsim::SimOptions o = simtest::steppedOptions();
     o.calError = 103;
     start(o);
     load(1000);
@@ -78,7 +80,8 @@ TEST_F(Calibration, ErrorCodeLeavesTheCalibrationAlone)
 TEST_F(Calibration, DirectSignals)
 {
     load(1000);
-    ASSERT_TRUE(kxtest::waitUntil([&] { return std::abs(client->ask("VAL?").toInt() - 5000) <= 1; }, 8000));
+    ASSERT_TRUE(simtest::advanceUntil(
+        *sim, [&] { return std::abs(client->ask("VAL?").toInt() - 5000) <= 1; }, 8000));
     EXPECT_EQ(client->ask("LDW?"), "0") << "status while not in Direct";
     EXPECT_EQ(client->ask("LWT?1"), "20000");
     EXPECT_EQ(client->ask("WMD4,0"), "0");

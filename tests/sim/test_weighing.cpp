@@ -1,5 +1,6 @@
 // The simulated scale as the viewer sees it: display data, samples, keys, setpoints, overload
-// and continuous output, over a real TCP connection.
+// and continuous output, over a real TCP connection. The simulator's clock is stepped by the
+// tests, so seconds of settling take no time.
 #include "DisplayEncoder.h"
 #include "Indicator.h"
 #include "PanelNumbering.h"
@@ -57,19 +58,24 @@ class Weighing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sim = simtest::startSimulator(simtest::testOptions());
+        sim = simtest::startSimulator(simtest::steppedOptions());
         client = SimClient::tcp(sim->tcpPort());
     }
     void load(double kg) { sim->setLoad(kg); }
-    // Waits until a sample reports a stable weight equal to the expected text.
+    // Steps the simulator's time until a sample reports a stable weight equal to the expected text.
     bool settlesAt(const QByteArray& weight)
     {
-        return kxtest::waitUntil(
+        return simtest::advanceUntil(
+            *sim,
             [&] {
                 const QList<QByteArray> f = client->ask("MSV?").split(',');
                 return f.size() == 3 && f[0] == weight && (f[2].toInt() & 2);
             },
             8000);
+    }
+    bool within(int simMs, const std::function<bool()>& cond)
+    {
+        return simtest::advanceUntil(*sim, cond, simMs);
     }
     std::unique_ptr<kxsim::Simulator> sim;
     std::unique_ptr<SimClient> client;
@@ -116,7 +122,7 @@ TEST_F(Weighing, DualRangeSwitchesCountByAndAnnunciator)
     EXPECT_TRUE(lit(hex, kxpanel::Range2));
     EXPECT_FALSE(lit(hex, kxpanel::Range1));
     load(4200);
-    EXPECT_TRUE(kxtest::waitUntil([&] { return client->ask("ESR?").toInt(nullptr, 16) & 0x01; }, 8000))
+    EXPECT_TRUE(within(8000, [&] { return client->ask("ESR?").toInt(nullptr, 16) & 0x01; }))
         << "overload above the full scale of range 2";
 }
 
@@ -126,7 +132,7 @@ TEST_F(Weighing, MotionWhileTheLoadSettles)
     ASSERT_TRUE(settlesAt("0"));
     EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::CentreZero));
     load(2000);
-    kxtest::spin(100);
+    simtest::advance(*sim, 100);
     EXPECT_TRUE(lit(client->ask("FPL?"), kxpanel::Motion));
     EXPECT_EQ(client->ask("ESR?").toInt(nullptr, 16) & 0x04, 0x04);
     ASSERT_TRUE(settlesAt("2000"));
@@ -144,7 +150,7 @@ TEST_F(Weighing, ZeroTareAndGrossNetKeys)
     load(1060);
     ASSERT_TRUE(settlesAt("1000"));
     EXPECT_EQ(client->ask("FPL1"), "0");
-    kxtest::spin(50);
+    simtest::advance(*sim, 50);
     EXPECT_EQ(client->ask("MSV?").split(',')[0], "1000") << "zero outside the zero range is refused";
 
     EXPECT_EQ(client->ask("FPL2"), "0");
@@ -169,7 +175,7 @@ TEST_F(Weighing, LockedKeyDoesNothing)
     load(1000);
     ASSERT_TRUE(settlesAt("1000"));
     EXPECT_EQ(client->ask("FPL2"), "0");
-    kxtest::spin(50);
+    simtest::advance(*sim, 50);
     EXPECT_TRUE(settlesAt("1000"));
     EXPECT_FALSE(lit(client->ask("FPL?"), kxpanel::Net));
 }
@@ -179,7 +185,7 @@ TEST_F(Weighing, OverloadShownOnTheDisplay)
     load(4500);
     kxsim::DisplayEncoder ol;
     ol.setText("OL");
-    ASSERT_TRUE(kxtest::waitUntil([&] { return client->ask("FPL?").left(12) == ol.hex().left(12); }, 8000));
+    ASSERT_TRUE(within(8000, [&] { return client->ask("FPL?").left(12) == ol.hex().left(12); }));
     EXPECT_EQ(client->ask("ESR?").toInt(nullptr, 16) & 0x01, 0x01);
 }
 
@@ -191,7 +197,7 @@ TEST_F(Weighing, SetpointsDriveTheOutputs)
     ASSERT_EQ(client->ask("LIV3,3,1,1,0,0,0,2,0,0"), "0");
     ASSERT_EQ(client->ask("COF12"), "0");
     load(1000);
-    ASSERT_TRUE(kxtest::waitUntil([&] { return client->ask("MSV?") == "1000,2,82,5"; }, 8000))
+    ASSERT_TRUE(within(8000, [&] { return client->ask("MSV?") == "1000,2,82,5"; }))
         << client->ask("MSV?").constData(); // stable 2, output 1: 16, output 3: 64; IO outputs 1 and 3
     const QByteArray hex = client->ask("FPL?");
     EXPECT_TRUE(lit(hex, kxpanel::setpointLamp(1)));
@@ -211,38 +217,54 @@ TEST(WeighingFormat, WithoutCof12)
     EXPECT_EQ(c->ask("S99;COF11"), "0");
 }
 
+// The lines that arrive while the simulator's clock moves on by simMs, and the stragglers after
+// (until 50 ms bring nothing).
+QList<QByteArray> collectOver(kxsim::Simulator& sim, SimClient& c, int simMs)
+{
+    simtest::advance(sim, simMs);
+    QList<QByteArray> lines;
+    for (QList<QByteArray> more = c.collect(50); !more.isEmpty(); more = c.collect(50))
+        lines += more;
+    return lines;
+}
+
 TEST(WeighingStream, ContinuousSamplesUntilStop)
 {
-    kxsim::SimOptions o = simtest::testOptions();
+    kxsim::SimOptions o = simtest::steppedOptions();
     o.rateHz = 1000;
     auto sim = simtest::startSimulator(o);
     auto c = SimClient::tcp(sim->tcpPort());
     c->send("MSV?,0;");
-    const QList<QByteArray> samples = c->collect(500);
-    EXPECT_GT(samples.size(), 300);
-    EXPECT_LT(samples.size(), 700);
+    kxtest::waitUntil([&] { return sim->commandCount() == 1; });
+    const QList<QByteArray> samples = collectOver(*sim, *c, 500);
+    EXPECT_GE(samples.size(), 495) << "a sample every millisecond of the simulator's time";
+    EXPECT_LE(samples.size(), 505);
     for (const QByteArray& s : samples)
         ASSERT_EQ(s.split(',').size(), 3) << s.constData();
     c->send("STP;");
-    c->collect(100);
-    EXPECT_TRUE(c->collect(200).isEmpty());
+    kxtest::waitUntil([&] { return sim->commandCount() == 2; });
+    collectOver(*sim, *c, 0);
+    EXPECT_TRUE(collectOver(*sim, *c, 200).isEmpty());
 
     c->send("MSV?,5;");
-    EXPECT_EQ(c->collect(300).size(), 5) << "MSV?,n sends n samples";
+    kxtest::waitUntil([&] { return sim->commandCount() == 3; });
+    EXPECT_EQ(collectOver(*sim, *c, 300).size(), 5) << "MSV?,n sends n samples";
 }
 
 TEST(WeighingStream, SyncFilterRateByDefault)
 {
-    auto sim = simtest::startSimulator(simtest::testOptions());
+    auto sim = simtest::startSimulator(simtest::steppedOptions());
     auto c = SimClient::tcp(sim->tcpPort());
     ASSERT_EQ(c->ask("ICR10"), "0");
     c->send("MSV?,0;");
-    const int n = int(c->collect(1000).size());
-    EXPECT_GE(n, 8);
-    EXPECT_LE(n, 13);
+    kxtest::waitUntil([&] { return sim->commandCount() == 2; });
+    const int n = int(collectOver(*sim, *c, 1000).size());
+    EXPECT_GE(n, 10);
+    EXPECT_LE(n, 11);
     c->send("S98;STP;");
-    c->collect(100);
-    EXPECT_TRUE(c->collect(300).isEmpty()) << "S98;STP; stops it unanswered";
+    kxtest::waitUntil([&] { return sim->commandCount() == 3; });
+    collectOver(*sim, *c, 0);
+    EXPECT_TRUE(collectOver(*sim, *c, 300).isEmpty()) << "S98;STP; stops it unanswered";
 }
 
 } // namespace

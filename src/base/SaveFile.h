@@ -1,0 +1,21 @@
+#pragma once
+// Every file the program writes goes through WriteFileReplacing: the bytes go to a temporary
+// file beside the target, are flushed to the disk and renamed over the target, so the target
+// is at every moment either the old file whole or the new one complete.
+//
+// The temporary file has one fixed name per target, "<target>.saving", so a save that was cut
+// short (the program killed, the power gone) leaves at most that one file, and the next save of
+// the same target takes it over. A lock on the temporary file keeps two programs saving the
+// same target at once from writing into each other's copy.
+#include <QByteArray>
+#include <QString>
+
+namespace kx
+{
+
+QString SavingName(const QString& target);
+
+// False with the reason in *error when the file cannot be written; the old file then stays.
+bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace kx
