@@ -49,8 +49,8 @@ if(KX_SCDOC)
     set(roff ${kx_generated}/man/${page})
     add_custom_command(OUTPUT ${roff} ${roff}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${kx_generated}/man
-      COMMAND sh -c "\"$0\" < \"$1\" > \"$2\" && gzip -9nc \"$2\" > \"$2.gz\"" ${KX_SCDOC} ${source} ${roff}
-      DEPENDS ${source}
+      COMMAND sh ${kx_packaging}/man/render.sh ${KX_SCDOC} ${source} ${roff}
+      DEPENDS ${source} ${kx_packaging}/man/render.sh
       COMMENT "Writing the man page ${page}"
       VERBATIM)
     list(APPEND kx_man_pages ${roff})

@@ -73,11 +73,16 @@ help=$("$usr/bin/kx7300-sim" --help) || fail "kx7300-sim --help failed"
 [[ $help == *--pty* ]] || fail "kx7300-sim --help printed: $help"
 [[ ! -e $XDG_CONFIG_HOME ]] || fail "--version and --help wrote a configuration"
 
-# Every option a man page describes is one the program has.
+# The man pages describe the options the programs have, each of them and no other.
 for page in vKX7300 kx7300-sim; do
-    help=$("$usr/bin/$page" --help)
-    for option in $(grep '^\*-' "$source_dir/packaging/man/$page.1.scd" | grep -oE -- '--[a-z][a-z0-9-]*'); do
-        grep -qE -- "$option( |,|\$)" <<<"$help" || fail "$page.1 describes $option, which $page --help does not list"
+    listed=$("$usr/bin/$page" --help | sed -n 's/^  *\(-[^ ].*\)$/\1/p' | sed 's/   *.*//' |
+        grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+    described=$(grep '^\*-' "$source_dir/packaging/man/$page.1.scd" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+    for option in $(comm -13 <(echo "$listed") <(echo "$described")); do
+        fail "packaging/man/$page.1.scd describes $option, which $page --help does not list"
+    done
+    for option in $(comm -23 <(echo "$listed") <(echo "$described")); do
+        fail "$page --help lists $option, which packaging/man/$page.1.scd does not describe"
     done
 done
 
