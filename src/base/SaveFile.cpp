@@ -1,6 +1,7 @@
 #include "SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -70,38 +71,33 @@ bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString*
 {
     const QByteArray path = QFile::encodeName(target);
     const QByteArray saving = QFile::encodeName(SavingName(target));
+    // Saves into one folder take turns (a killed save's lock goes with it). Without a readable
+    // folder the save goes on unlocked.
+    const Fd folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0 && ::flock(folder.get(), LOCK_EX) != 0)
+        return Fail(error, QStringLiteral("Cannot lock the folder of %1").arg(target));
     struct stat old = {};
     const bool replacing = ::stat(path.constData(), &old) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Fd fd(::open(saving.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-        if (fd.get() < 0)
-            return Fail(error, QStringLiteral("Cannot create %1").arg(SavingName(target)));
-        // A killed save's lock went with it; a save still running holds it until it has renamed.
-        if (::flock(fd.get(), LOCK_EX) != 0)
-            return Fail(error, QStringLiteral("Cannot lock %1").arg(SavingName(target)));
-        // Locked a file the other save has meanwhile renamed over the target: start again.
-        struct stat locked = {}, named = {};
-        if (::fstat(fd.get(), &locked) != 0 || ::stat(saving.constData(), &named) != 0 ||
-            locked.st_ino != named.st_ino || locked.st_dev != named.st_dev)
-            continue;
-        if (replacing)
-            ::fchmod(fd.get(), old.st_mode & 07777);
-        if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-            const int why = errno;
-            ::unlink(saving.constData());
-            errno = why;
-            return Fail(error, QStringLiteral("Cannot write %1").arg(SavingName(target)));
-        }
-        if (::rename(saving.constData(), path.constData()) != 0) {
-            const int why = errno;
-            ::unlink(saving.constData());
-            errno = why;
-            return Fail(error, QStringLiteral("Cannot replace %1").arg(target));
-        }
-        return true;
+    // A leftover of a save that was cut short is taken over.
+    const Fd fd(::open(saving.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return Fail(error, QStringLiteral("Cannot create %1").arg(SavingName(target)));
+    if (replacing)
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+        const int why = errno;
+        ::unlink(saving.constData());
+        errno = why;
+        return Fail(error, QStringLiteral("Cannot write %1").arg(SavingName(target)));
     }
-    errno = EBUSY;
-    return Fail(error, QStringLiteral("Cannot lock %1").arg(SavingName(target)));
+    if (::rename(saving.constData(), path.constData()) != 0) {
+        const int why = errno;
+        ::unlink(saving.constData());
+        errno = why;
+        return Fail(error, QStringLiteral("Cannot replace %1").arg(target));
+    }
+    return true;
 }
 
 #else

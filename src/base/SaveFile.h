@@ -5,8 +5,8 @@
 //
 // The temporary file has one fixed name per target, "<target>.saving", so a save that was cut
 // short (the program killed, the power gone) leaves at most that one file, and the next save of
-// the same target takes it over. A lock on the temporary file keeps two programs saving the
-// same target at once from writing into each other's copy.
+// the same target takes it over. Saves into one folder take turns under a lock on the folder,
+// so two programs saving the same target at once never write into each other's copy.
 #include <QByteArray>
 #include <QString>
 

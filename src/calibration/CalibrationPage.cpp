@@ -145,8 +145,9 @@ QGroupBox* TCalibrationPage::BuildLinGroup()
     auto* grid = new QGridLayout(GBxLin);
     grid->addWidget(LBxLCal, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Linearisation Weight")), 1, 0, 1, 3);
-    grid->addWidget(EdtLCalWeight, 2, 0, 1, 2);
-    grid->addWidget(LblLCalWeightUnits, 2, 2);
+    // The units sit right after the weight box, as beside the span weight.
+    grid->addWidget(EdtLCalWeight, 2, 0);
+    grid->addWidget(LblLCalWeightUnits, 2, 1, Qt::AlignLeft);
     grid->addWidget(BtnLSet, 3, 0);
     grid->addWidget(BtnLClear, 3, 1);
     EdtLCalWeight->OnEnter = [this] {

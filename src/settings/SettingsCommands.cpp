@@ -42,6 +42,8 @@ bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost&
     return false;
 }
 
+const QLatin1String kNothingToWrite("Nothing to write: the indicator holds these settings");
+
 int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome outcome, TStreams io)
 {
     using TOutcome = TWriteSettingsWorkflow::TOutcome;
@@ -50,9 +52,12 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
         io.err << write.Changes().size() << " settings written" << Qt::endl;
         return 0;
     case TOutcome::NothingToWrite:
-        io.err << "Nothing to write: the indicator holds these settings" << Qt::endl;
+        io.err << kNothingToWrite << Qt::endl;
         return 0;
     case TOutcome::DryRun:
+        // An empty list on standard output alone would not say whether anything was compared.
+        if (write.Changes().isEmpty())
+            io.err << kNothingToWrite << Qt::endl;
         for (const QByteArray& line : write.Changes())
             io.out << QString::fromLatin1(line) << '\n';
         io.out.flush();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -34,6 +35,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), FFolder(D
     setWindowIcon(kx::appIcon());
     BuildControls();
     resize(760, 600);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::BuildControls()

@@ -31,6 +31,10 @@ public:
     QToolButton* BtnBack;
     QToolButton* BtnForward;
 
+protected:
+    // Escape closes the window, as it does a dialog box.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildControls();
     void CentreOnParent();

@@ -95,7 +95,14 @@ TEST_F(CliSettings, WriteSettingsWithAndWithoutThePasscode)
     Start("4321");
     const QString path = File("lb.qis", "ENU3\nBUZ0\n"); // LF line ends, and one line the indicator holds
 
-    CliRun run = Viewer({"--write-settings", path, "--dry-run"});
+    // A file the indicator already holds: the dry run says so instead of printing nothing.
+    CliRun run = Viewer({"--write-settings", File("held.qis", "BUZ0\n"), "--dry-run"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.trimmed().endsWith("Nothing to write: the indicator holds these settings"))
+        << run.err.toStdString();
+
+    run = Viewer({"--write-settings", path, "--dry-run"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "ENU3\n");
     for (const QByteArray& c : received)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -57,6 +58,9 @@ TEST(Help, ContentsAndIndexOpenTheirPagesAndBackReturns)
     help.BtnBack->click();
     EXPECT_EQ(Shown(help), "index.html");
     EXPECT_TRUE(dialogs.shown.empty());
+    // Escape pressed while reading the page closes the window.
+    QTest::keyClick(help.Browser, Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(Help, OpensCentredOnTheMainWindowUnderOneTitle)
