@@ -9,6 +9,7 @@
 #include "ComSettings.h"
 #include "CommandLine.h"
 #include "FrmMain.h"
+#include "QuitSignals.h"
 #include "ViewerApplication.h"
 #include "dmViewer.h"
 
@@ -22,6 +23,12 @@ namespace
 int RunWindow(TdatViewer& dat, const TCommandLine& options)
 {
     TFrmMain window(dat, kx::AppPaths::ForRunningProgram().DataProgramPath());
+    // A logout or a kill ends the run as closing the window does (boxes still open included),
+    // so the configuration is written back.
+    const TQuitSignals quitSignals([&window] {
+        window.close();
+        QApplication::quit();
+    });
     window.show();
     if (options.connect) {
         const TComSettings values = TCommandLine::ConnectValues(dat, *options.connect);
