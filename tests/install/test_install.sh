@@ -132,7 +132,9 @@ run_viewer() {
 }
 
 run_viewer "$usr/bin/vKX7300"
-cmp -s "$XDG_CONFIG_HOME/vKX7300/vKX7300.ini" "$usr/share/vKX7300/vKX7300.ini" ||
+# The run ends by a signal as a closed window does, writing back what it changed; the copy of
+# the default shows by the comment that only the default carries.
+grep -q '^; CommsLoggingFile=' "$XDG_CONFIG_HOME/vKX7300/vKX7300.ini" 2>/dev/null ||
     fail "the first installed run did not copy the default to \$XDG_CONFIG_HOME/vKX7300/vKX7300.ini"
 
 # A portable copy: the program with its data files in one writable folder of its own.
