@@ -195,9 +195,14 @@ void TCommandLink::SetReplySink(TLinkMode mode, TReplySink sink)
 // or WaitTicks started from a reply's handler) take replies at once, since they wait for them.
 void TCommandLink::DispatchReply(const QByteArray& reply)
 {
-    FPendingReplies.append(reply);
-    if (!FDispatching)
-        DispatchPending();
+    if (FDispatching) {
+        FPendingReplies.append(reply);
+        return;
+    }
+    // The usual case, no reply being handled: straight through, without the queue.
+    FDispatching = true;
+    DispatchOne(reply);
+    DispatchPending();
 }
 
 void TCommandLink::DispatchPending()
