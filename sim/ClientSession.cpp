@@ -79,11 +79,25 @@ void ClientSession::handle(const CommandFramer::Command& command)
     const bool mine = !prefix || *prefix == AnyUnit || *prefix == m_indicator.networkAddress();
     if (!mine && *prefix != EveryUnit)
         return;
+    const std::optional<CommandFault::Kind> fault =
+        command.overflow ? std::nullopt : m_faults.commandFault(command.text);
+    if (fault == CommandFault::Kind::Ignore)
+        return;
+    if (fault == CommandFault::Kind::Close && m_close) {
+        m_dropping = true;
+        if (m_out->empty())
+            m_close();
+        return;
+    }
     QByteArray answer;
-    if (command.overflow || m_faults.reject())
+    if (command.overflow || m_faults.reject() || fault == CommandFault::Kind::Refuse)
         answer = "?";
     else
         answer = m_indicator.execute(command.text, m_context);
+    if (fault == CommandFault::Kind::Garble)
+        answer = FaultInjector::garbledReply();
+    else if (fault == CommandFault::Kind::Long)
+        answer = FaultInjector::longReply();
     if (mine)
         reply(answer, command.framed);
     updateStream();
@@ -127,6 +141,9 @@ void ClientSession::streamTick()
     QByteArray batch;
     const QByteArray eol = eolBytes(m_options.eol);
     for (qint64 i = 0; i < qMin<qint64>(due, MaxSamplesPerWrite) && m_context.streamLeft != 0; ++i) {
+        if (m_options.stopStreamAfter > 0 && m_streamTotal >= m_options.stopStreamAfter)
+            break; // fallen silent, as an indicator whose stream broke off
+        ++m_streamTotal;
         const QByteArray sample = m_indicator.sample(m_context);
         if (m_options.verbose)
             emit traffic(">> " + sample);

@@ -51,6 +51,7 @@ private:
     SimTimer m_streamTimer;
     qint64 m_streamStartMs = 0;
     qint64 m_streamSent = 0;
+    qint64 m_streamTotal = 0; // samples sent in this session, for the stream's fault
     int m_streamRate = 0;
 };
 

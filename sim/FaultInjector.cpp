@@ -30,4 +30,26 @@ QByteArray FaultInjector::noise()
     return bytes;
 }
 
+std::optional<CommandFault::Kind> FaultInjector::commandFault(const QByteArray& command)
+{
+    const QList<CommandFault>& faults = m_options.commandFaults;
+    if (m_faultCounts.size() < std::size_t(faults.size()))
+        m_faultCounts.resize(std::size_t(faults.size()), 0);
+    std::optional<CommandFault::Kind> chosen;
+    for (qsizetype i = 0; i < faults.size(); ++i) {
+        const CommandFault& f = faults[i];
+        if (!command.startsWith(f.prefix))
+            continue;
+        const int seen = ++m_faultCounts[std::size_t(i)];
+        if (!chosen && (f.nth == 0 || f.nth == seen))
+            chosen = f.kind;
+    }
+    return chosen;
+}
+
+QByteArray FaultInjector::longReply()
+{
+    return QByteArray(70000, '7');
+}
+
 } // namespace kxsim

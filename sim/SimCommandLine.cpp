@@ -99,6 +99,38 @@ struct Reader {
     }
 };
 
+// "--refuse TEXT" or "--refuse TEXT@N", and the other faults aimed at one command.
+bool readCommandFaults(const QCommandLineParser& p, QString* error, QList<CommandFault>* out)
+{
+    static const QList<QPair<QString, CommandFault::Kind>> kinds = {
+        {"refuse", CommandFault::Kind::Refuse}, {"garble", CommandFault::Kind::Garble},
+        {"ignore", CommandFault::Kind::Ignore}, {"close-on", CommandFault::Kind::Close},
+        {"long-reply", CommandFault::Kind::Long}};
+    for (const auto& [name, kind] : kinds)
+        for (const QString& v : p.values(name)) {
+            CommandFault f;
+            f.kind = kind;
+            QString prefix = v;
+            const qsizetype at = v.lastIndexOf(QLatin1Char('@'));
+            if (at >= 0) {
+                bool ok = false;
+                f.nth = v.mid(at + 1).toInt(&ok);
+                if (!ok || f.nth < 1) {
+                    *error = QStringLiteral("Invalid value for --%1: %2").arg(name, v);
+                    return false;
+                }
+                prefix = v.left(at);
+            }
+            f.prefix = prefix.toLatin1();
+            if (f.prefix.isEmpty()) {
+                *error = QStringLiteral("Invalid value for --%1: %2").arg(name, v);
+                return false;
+            }
+            out->append(f);
+        }
+    return true;
+}
+
 bool readEol(const QString& v, Eol* eol)
 {
     static const QList<QPair<QString, Eol>> names = {
@@ -143,6 +175,17 @@ void addOptions(QCommandLineParser& p)
         {"split", "Send replies one byte at a time."},
         {"noise-rate", "Probability of a garbage line before a reply.", "p"},
         {"drop-after", "Close the TCP connection after this many commands.", "n"},
+        {"refuse", "Answer ? to the commands that start with TEXT (TEXT@N: only the Nth); repeatable.",
+         "text"},
+        {"garble", "Answer the commands that start with TEXT with a line that reads as nothing "
+                   "(TEXT@N: only the Nth); repeatable.",
+         "text"},
+        {"ignore", "Leave the commands that start with TEXT unanswered (TEXT@N: only the Nth); repeatable.",
+         "text"},
+        {"close-on", "Close the connection when a command starts with TEXT (TEXT@N: only the Nth).", "text"},
+        {"long-reply", "Answer the commands that start with TEXT with 70000 bytes (TEXT@N: only the Nth).",
+         "text"},
+        {"stop-stream-after", "The sample stream falls silent after this many samples.", "n"},
         {"seed", "Seed of every random choice. Default 1.", "n"},
         {"verbose", "Print every command received and every reply sent."},
     });
@@ -172,7 +215,8 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList& args, SimOption
         r.port("tcp", &o->tcpPort) && r.port("udp", &o->udpPort) && r.number("address", 0, 31, &o->address) &&
         r.number("rate", 1, 2000, &o->rateHz) && r.number("cal-busy", 0, 600000, &o->calBusyMs) &&
         r.number("cal-error", -99999, 999999, &o->calError) && r.number("delay", 0, 600000, &o->delayMs) &&
-        r.number("drop-after", 0, 1 << 30, &o->dropAfter) && r.number("seed", 0, 0x7fffffff, &seed) &&
+        r.number("drop-after", 0, 1 << 30, &o->dropAfter) &&
+        r.number("stop-stream-after", 0, 1 << 30, &o->stopStreamAfter) && r.number("seed", 0, 0x7fffffff, &seed) &&
         r.probability("reject-rate", &o->rejectRate) && r.probability("noise-rate", &o->noiseRate);
     if (!ok)
         return Outcome::Error;
@@ -193,6 +237,8 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList& args, SimOption
           r.text("hostname", 0, 64, &o->hostname) && r.passcode(&o->passcode)))
         return Outcome::Error;
     r.bytes("load", &o->loadScript);
+    if (!readCommandFaults(p, text, &o->commandFaults))
+        return Outcome::Error;
     o->cof12 = !p.isSet("no-cof12");
     o->silent = p.isSet("silent");
     o->split = p.isSet("split");

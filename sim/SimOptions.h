@@ -2,11 +2,27 @@
 // Every command-line option of kx7300-sim as a plain value: the executable fills it from its
 // arguments, tests fill it directly and start a Simulator in-process.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 namespace kxsim
 {
+
+// A misbehaviour aimed at one command: what is done to the commands that start with a text
+// (after the unit address prefix), to every one of them or only to the nth.
+struct CommandFault {
+    enum class Kind {
+        Refuse, // answered "?" and not carried out
+        Garble, // carried out, answered with a line that reads as nothing
+        Ignore, // not carried out, not answered
+        Close,  // the connection closes instead of an answer
+        Long,   // carried out, answered with a reply longer than any real one
+    };
+    Kind kind = Kind::Refuse;
+    QByteArray prefix;
+    int nth = 0; // 1-based; 0: every matching command
+};
 
 enum class Eol { Cr, Lf, CrLf, Etx };
 
@@ -42,6 +58,8 @@ struct SimOptions {
     bool split = false;      // replies go out one byte at a time
     double noiseRate = 0.0;  // probability of garbage bytes before a reply
     int dropAfter = 0;       // close the connection after this many commands; 0: never
+    QList<CommandFault> commandFaults;
+    int stopStreamAfter = 0; // the sample stream falls silent after this many samples; 0: never
     quint32 seed = 1;
     bool verbose = false;
 

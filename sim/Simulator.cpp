@@ -110,6 +110,8 @@ void Simulator::clearFaults()
     m_options.delayMs = 0;
     m_options.split = false;
     m_options.dropAfter = 0;
+    m_options.commandFaults.clear();
+    m_options.stopStreamAfter = 0;
 }
 
 int Simulator::commandCount() const

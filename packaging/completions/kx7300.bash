@@ -90,7 +90,8 @@ _kx7300_sim()
     --tcp) _kx7300_reply "2222 0 off"; return ;;
     --udp) _kx7300_reply "2244 off"; return ;;
     --name | --serial | --version | --mac | --hostname | --address | --passcode | --load | --rate | \
-        --cal-busy | --cal-error | --reject-rate | --delay | --noise-rate | --drop-after | --seed)
+        --cal-busy | --cal-error | --reject-rate | --delay | --noise-rate | --drop-after | --seed | \
+        --refuse | --garble | --ignore | --close-on | --long-reply | --stop-stream-after)
         return
         ;;
     esac

@@ -26,7 +26,8 @@ TEST(CommandLine, EveryOptionLandsInItsField)
              "0:0,1:10",     "--no-cof12", "--rate",        "2000",   "--cal-busy", "10",       "--cal-error",
              "104",          "--silent",   "--reject-rate", "0.5",    "--delay",    "7",        "--split",
              "--noise-rate", "0.25",       "--drop-after",  "3",      "--seed",     "9",        "--verbose",
-             "--address",    "31"},
+             "--address",    "31",         "--refuse",      "BCA@2",  "--garble",   "ADR",      "--stop-stream-after",
+             "5"},
             &o, &text),
         SimCommandLine::Outcome::Run)
         << text.toStdString();
@@ -52,6 +53,13 @@ TEST(CommandLine, EveryOptionLandsInItsField)
     EXPECT_EQ(o.dropAfter, 3);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.address, 31);
+    ASSERT_EQ(o.commandFaults.size(), 2);
+    EXPECT_EQ(o.commandFaults[0].kind, kxsim::CommandFault::Kind::Refuse);
+    EXPECT_EQ(o.commandFaults[0].prefix, "BCA");
+    EXPECT_EQ(o.commandFaults[0].nth, 2);
+    EXPECT_EQ(o.commandFaults[1].prefix, "ADR");
+    EXPECT_EQ(o.commandFaults[1].nth, 0);
+    EXPECT_EQ(o.stopStreamAfter, 5);
 }
 
 TEST(CommandLine, DefaultsAndHelp)
@@ -78,6 +86,8 @@ TEST(CommandLine, RefusesBadValues)
         {"--reject-rate", "1.5"},
         {"--address", "32"},
         {"--delay", "-1"},
+        {"--refuse", "BCA@0"},
+        {"--garble", "@2"},
         {"--bogus"},
         {"stray"},
         // identity texts the indicator's replies cannot carry, a passcode the viewer cannot type

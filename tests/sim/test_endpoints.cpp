@@ -148,6 +148,26 @@ TEST(Faults, DropsTheConnectionAfterNCommands)
     EXPECT_EQ(again->ask("ADR?"), "1") << "a new connection is served again";
 }
 
+TEST(Faults, AimedAtOneCommand)
+{
+    using Kind = kxsim::CommandFault::Kind;
+    auto f = faulty([](kxsim::SimOptions& o) {
+        o.commandFaults = {{Kind::Refuse, "ENU", 2}, {Kind::Garble, "ADR"}, {Kind::Ignore, "ICR"},
+                           {Kind::Long, "IDN"}};
+    });
+    EXPECT_EQ(f.client->ask("ENU?"), "2");
+    EXPECT_EQ(f.client->ask("ENU?"), "?") << "only the second ENU is refused";
+    EXPECT_EQ(f.client->ask("ENU?"), "2");
+    EXPECT_EQ(f.client->ask("ADR?"), "#~garbled~#");
+    EXPECT_EQ(f.client->ask("ICR?", 300), "<none>");
+    EXPECT_EQ(f.client->ask("IDN?").size(), 70000);
+
+    auto closing = faulty([](kxsim::SimOptions& o) { o.commandFaults = {{Kind::Close, "BCA", 0}}; });
+    EXPECT_EQ(closing.client->ask("ADR?"), "1");
+    EXPECT_EQ(closing.client->ask("BCA?1", 300), "<none>");
+    EXPECT_TRUE(kxtest::waitUntil([&] { return !closing.client->connected(); }));
+}
+
 TEST(Executable, HelpListsEveryOption)
 {
     if (!QFileInfo::exists(simExecutable()))
@@ -160,7 +180,8 @@ TEST(Executable, HelpListsEveryOption)
          {"--tcp",        "--bind",       "--pty",    "--udp",         "--eol",      "--serial",
           "--name",       "--passcode",   "--state",  "--load",        "--no-cof12", "--rate",
           "--cal-busy",   "--cal-error",  "--silent", "--reject-rate", "--delay",    "--split",
-          "--noise-rate", "--drop-after", "--seed",   "--verbose"})
+          "--noise-rate", "--drop-after", "--seed",   "--verbose",     "--refuse",   "--garble",
+          "--ignore",     "--close-on",   "--long-reply", "--stop-stream-after"})
         EXPECT_TRUE(help.contains(option)) << option;
     p.start(simExecutable(), {"--tcp", "banana"});
     ASSERT_TRUE(p.waitForFinished(5000));
