@@ -1,7 +1,6 @@
 #include "BatchTransfer.h"
 
 #include "CommandLink.h"
-#include "DialogService.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -86,6 +85,13 @@ void TBatchTransfer::Timer1Timer()
     if (!Running())
         return;
     ++FTickCount;
+    // A line that went down ends the transfer at once, not after every retry on it.
+    if (!FLink.Connected()) {
+        FCommands.clear();
+        FExpected.clear();
+        Finish(TResult::ConnectionLost);
+        return;
+    }
     if (FDelayTicks > 0) {
         --FDelayTicks;
         return;
@@ -122,13 +128,7 @@ void TBatchTransfer::SendCurrent()
     }
     FCommands.clear();
     FExpected.clear();
-    // The transfer has ended before the box opens, so replies and ticks handled while it is
-    // open change nothing.
-    FResult = TResult::NotResponding;
-    Timer1->stop();
-    AttachToLink(false);
-    kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
-    emit Finished(FResult);
+    Finish(TResult::NotResponding);
 }
 
 void TBatchTransfer::TransferReply(const QByteArray& reply)

@@ -22,7 +22,10 @@ public:
     static constexpr int NoReplyDelayTicks = 5;
     static constexpr int MaxRetries = 3; // the send after these ends the transfer
 
-    enum class TResult { Idle, Running, Ok, Cancelled, NotResponding };
+    // NotResponding: a command went unanswered (or kept being refused: RefusedCommand) after
+    // every retry; ConnectionLost: the line went down while the transfer ran. The transfer
+    // shows nothing: whoever runs it tells the user.
+    enum class TResult { Idle, Running, Ok, Cancelled, NotResponding, ConnectionLost };
 
     // Replies reach the transfer while it runs and the link is in lmReadTransfer or
     // lmWriteTransfer; the caller sets the mode.

@@ -1,6 +1,5 @@
 #include "CommandLink.h"
 
-#include "DialogService.h"
 #include "SecretText.h"
 
 #include <QEventLoop>
@@ -20,7 +19,6 @@ constexpr char CR = 0x0D;
 // means the application is ending.
 constexpr int WakeCode = 0x4B58;
 
-const QByteArray InvalidSetting = "Invalid Setting";
 const QByteArray BlankDisplay = "00000000000000000000";
 
 bool isFrameByte(char c)
@@ -134,11 +132,13 @@ void TCommandLink::AppendToReply(const char* data, qsizetype length)
         return;
     const qsizetype room = MaxReplyLength - FRxLine.size();
     if (length > room) {
-        length = room;
+        // Dropped whole at its terminator: a cut reply would pass for a whole one (a
+        // calibration block, a setting).
         FRxCut = true;
         if (LogLine)
             LogLine("TFrmMain.ReceiveData: Reply longer than " + QByteArray::number(MaxReplyLength) +
-                    " bytes cut");
+                    " bytes dropped");
+        return;
     }
     FRxLine.append(data, length);
     while (FRxLine.size() - FChunkStart > ChunkLength) {
@@ -166,7 +166,16 @@ void TCommandLink::EndReply(char terminator)
     QByteArray reply = std::move(FRxLine);
     FRxLine = QByteArray();
     FChunkStart = 0;
+    const bool cut = FRxCut;
     FRxCut = false;
+    if (cut) {
+        // What was kept of it stays in the traffic log; a transaction waiting for it fails.
+        if (LogTraffic)
+            LogTraffic("in", reply + "...");
+        if (FTransactionWaiting)
+            EndTransaction(TTransactResult::Unreadable);
+        return;
+    }
     if (reply.isEmpty())
         return;
     if (LogTraffic)
@@ -230,6 +239,9 @@ void TCommandLink::DispatchOne(const QByteArray& reply)
     if (forTransaction && FReplyCallback && FTransactionWaiting) {
         const TReplyAcceptor acceptor = FReplyCallback;
         acceptor(reply);
+        // A reply the acceptor left lying was not one it could read.
+        if (FTransactionWaiting)
+            FUnreadSeen = true;
     }
 }
 
@@ -282,28 +294,37 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
         Q_ASSERT_X(false, "TCommandLink::TransactTimed", "a second transaction started while one waits");
         return false;
     }
-    if (!Connected())
+    FLastCommand = command;
+    if (!Connected()) {
+        FLastResult = FLost ? TTransactResult::ConnectionLost : TTransactResult::NotConnected;
         return false;
+    }
     ReplyText = replyPrefix;
     FTransactionTicks = std::max(ticks, 1); // no count at all would wait for ever
     FTransactionWaiting = true;
     FTimedOut = false;
+    FUnreadSeen = false;
+    FRefusal = TRefusal::Silent;
+    FLastResult = TTransactResult::Answered;
     FReplyCallback = std::move(acceptor);
     SendCommand(command, useStxEtx);
     RunNestedUntil([this] { return !FTransactionWaiting; });
     if (FTransactionWaiting) { // broken off: the window closes or the application ends
         FTransactionWaiting = false;
         FTransactionTicks = 0;
+        FLastResult = TTransactResult::NoAnswer;
     }
-    const bool result = FTransactionTicks > 0;
     FReplyCallback = nullptr;
-    // Shown here and not in the tick that noticed the time-out: a box run from inside a
-    // timer's slot would hold that timer, and the polls with it, until it is closed.
     if (FTimedOut) {
         FTimedOut = false;
-        kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+        FLastResult = FUnreadSeen ? TTransactResult::Unreadable : TTransactResult::NoAnswer;
     }
-    return result;
+    const bool accepted = FLastResult == TTransactResult::Answered;
+    // Signalled here and not in the tick that noticed the time-out: a box run from inside a
+    // timer's slot would hold that timer, and the polls with it, until it is closed.
+    if (!accepted && !Closing)
+        emit TransactionFailed(FLastResult, MaskPasscode(command), FRefusal);
+    return accepted;
 }
 
 bool TCommandLink::Transact(const QByteArray& command, bool useStxEtx, TLinkAcceptor acceptor,
@@ -326,12 +347,25 @@ void TCommandLink::WaitTicks(int n)
 
 void TCommandLink::EndTransaction(bool accepted)
 {
+    EndTransaction(accepted ? TTransactResult::Answered : TTransactResult::Refused);
+}
+
+void TCommandLink::EndTransaction(TTransactResult result)
+{
     if (!FTransactionWaiting)
         return;
-    if (!accepted)
+    if (result != TTransactResult::Answered)
         FTransactionTicks = 0;
+    FLastResult = result;
     FTransactionWaiting = false;
     WakeNestedLoops();
+}
+
+void TCommandLink::TransportLost()
+{
+    FLost = true;
+    if (FTransactionWaiting)
+        EndTransaction(TTransactResult::ConnectionLost);
 }
 
 // Each wait runs its own QEventLoop, woken on every tick and when its transaction ends,
@@ -379,7 +413,9 @@ void TCommandLink::LinkTick(const std::function<void()>& pollStep)
         if (PollWaitTicks > 0)
             --PollWaitTicks;
     }
-    // Counted whether connected or not: a transport lost during a wait still ends it.
+    // A line gone during a wait ends it now, not at its time-out.
+    if (FTransactionWaiting && !Connected())
+        TransportLost();
     if (FTransactionTicks > 0 && --FTransactionTicks == 0 && FTransactionWaiting)
         TransactionTimedOut();
     WakeNestedLoops();
@@ -406,6 +442,7 @@ void TCommandLink::ResetLink()
     PollingSuspended = false;
     FReplyCallback = nullptr;
     LastPoll = pkNone;
+    FLost = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -424,16 +461,16 @@ void TCommandLink::CheckedAckReply(const QByteArray& reply)
     if (reply == "0") {
         EndTransaction(true);
     } else if (reply == "?") {
+        FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
-        kx::dialogs().showError(QString::fromLatin1(InvalidSetting));
     }
 }
 
 void TCommandLink::TextReply(const QByteArray& reply)
 {
     if (reply == "?") {
+        FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
-        kx::dialogs().showError(QString::fromLatin1(InvalidSetting));
         return;
     }
     ReplyText = reply;
@@ -448,6 +485,11 @@ bool TCommandLink::ParsePrefixed(const QByteArray& reply)
 
 void TCommandLink::IntegerReply(const QByteArray& reply)
 {
+    if (reply == "?") {
+        FRefusal = TRefusal::NotResponding;
+        EndTransaction(false);
+        return;
+    }
     qint32 value = 0;
     ParsePrefixed(reply);
     if (!FParser.GetInteger(0, value, -99999, 999999))
@@ -458,6 +500,11 @@ void TCommandLink::IntegerReply(const QByteArray& reply)
 
 void TCommandLink::WfpReply(const QByteArray& reply)
 {
+    if (reply == "?") {
+        FRefusal = TRefusal::NotResponding;
+        EndTransaction(false);
+        return;
+    }
     qint32 value = 0;
     ParsePrefixed(reply);
     if (!FParser.GetInteger(0, value, 1, 9999))
@@ -470,6 +517,11 @@ void TCommandLink::WfpReply(const QByteArray& reply)
 
 void TCommandLink::LicReply(const QByteArray& reply)
 {
+    if (reply == "?") {
+        FRefusal = TRefusal::NotResponding;
+        EndTransaction(false);
+        return;
+    }
     qint32 point = 0, percent = 0, weight = 0;
     ParsePrefixed(reply);
     if (!FParser.GetInteger(0, point, 1, 5) || !FParser.GetInteger(1, percent, -150, 150) ||

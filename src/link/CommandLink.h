@@ -3,6 +3,7 @@
 // routes each reply by link mode, runs blocking transactions in a nested event loop and
 // keeps the poll-tick countdowns. Owned by the main window.
 #include "IOIface.h"
+#include "TransactResult.h"
 #include "comms.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ class TCommandLink : public QObject
     Q_OBJECT
 public:
     static constexpr int ModeCount = 7;
-    // Longest reply kept; bytes beyond it are dropped until the next terminator.
+    // Longest reply taken; a longer one is dropped whole (logged, never handed on cut).
     static constexpr int MaxReplyLength = 65536;
     // More than this many characters of a reply still coming go to the terminal as a piece.
     static constexpr int ChunkLength = 100;
@@ -97,9 +98,10 @@ public:
     void SetReplySink(TLinkMode mode, TReplySink sink);
 
     // --- blocking transactions (nested event loop; one at a time) ---
-    // True when the acceptor accepted a reply; false on rejection, time-out, no transport,
-    // or when another transaction already waits. A time-out shows "Instrument Not Responding"
-    // once the wait has ended, before the call returns.
+    // True when the acceptor accepted a reply; false on rejection, time-out, no transport, a
+    // lost line, or when another transaction already waits. LastResult says which; a failure
+    // is signalled by TransactionFailed once the wait has ended, before the call returns (the
+    // link itself shows nothing).
     bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TLinkAcceptor acceptor,
                        const QByteArray& replyPrefix = {});
     bool TransactTimed(const QByteArray& command, bool useStxEtx, int ticks, TReplyAcceptor acceptor,
@@ -111,8 +113,17 @@ public:
                   const QByteArray& replyPrefix = {});
     // Keeps the user interface running for n poll ticks.
     void WaitTicks(int n);
-    // Ends the waiting transaction: accepted, or failed (TransactionTicks := 0).
+    // Ends the waiting transaction: accepted, or refused (TransactionTicks := 0).
     void EndTransaction(bool accepted);
+    // Ends the waiting transaction with this result.
+    void EndTransaction(TTransactResult result);
+    // What became of the last transaction, and the command it sent.
+    TTransactResult LastResult() const { return FLastResult; }
+    const QByteArray& LastCommand() const { return FLastCommand; }
+    // The line went down: a waiting transaction ends at once with ConnectionLost, and so does
+    // every transaction tried until the next ResetLink.
+    void TransportLost();
+    bool Lost() const { return FLost; }
 
     // The acceptors.
     void AckReply(const QByteArray& reply);
@@ -140,6 +151,14 @@ public:
     // A linearisation point (1 to 5) was read back.
     std::function<void(int point, qint32 percent, qint32 weight)> OnLinearisationPoint;
 
+    // How the window tells a refusal: not at all (AckReply), as "Invalid Setting" (the checked
+    // acceptors), or as a query left unanswered (the numeric acceptors).
+    enum class TRefusal : quint8 { Silent, InvalidSetting, NotResponding };
+
+signals:
+    // A transaction failed; refusal says how a Refused result is told.
+    void TransactionFailed(TTransactResult result, const QByteArray& command, TCommandLink::TRefusal refusal);
+
 private:
     void DispatchPending();
     void DispatchOne(const QByteArray& reply);
@@ -162,6 +181,11 @@ private:
     bool FTransactionWaiting = false;
     int FTransactionTicks = 0;
     bool FTimedOut = false;
+    bool FUnreadSeen = false;     // the waiting transaction saw a reply it could not read
+    TRefusal FRefusal = TRefusal::Silent; // how the waiting transaction's refusal is told
+    bool FLost = false;
+    TTransactResult FLastResult = TTransactResult::Answered;
+    QByteArray FLastCommand;
     int FWaitTicksLeft = 0;
     TReplyAcceptor FReplyCallback;
     std::array<TDisplaySink, ModeCount> FDisplaySinks;

@@ -1,5 +1,7 @@
 #include "IOIface.h"
 
+#include <cstring>
+
 #include "DialogService.h"
 #include "ViewerError.h"
 
@@ -306,9 +308,15 @@ void TIOIfaceSocket::SocketError(int socketError)
     // The far end closing is an ordinary disconnect, reported by SocketDisconnected.
     if (socketError == QAbstractSocket::RemoteHostClosedError)
         return;
-    const QString text = QStringLiteral("Asynchronous socket error %1").arg(SystemErrorNumber(socketError));
+    const int number = SystemErrorNumber(socketError);
+    // The system's words for the number; a failed look-up has none of its own.
+    const QString reason = socketError == QAbstractSocket::HostNotFoundError
+                               ? FSocket->errorString()
+                               : QString::fromLocal8Bit(std::strerror(number));
+    const QString text =
+        QStringLiteral("Asynchronous socket error %1: %2 (%3)").arg(number).arg(reason, Description());
     QMetaObject::invokeMethod(
-        this, [text] { kx::dialogs().showException(text); }, Qt::QueuedConnection);
+        this, [this, text] { emit Failed(text); }, Qt::QueuedConnection);
 }
 
 int TIOIfaceSocket::SystemErrorNumber(int socketError)

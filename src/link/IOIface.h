@@ -33,6 +33,11 @@ public:
     // A short name of the port for the status bar.
     virtual QString Description() const = 0;
 
+signals:
+    // The line could not be opened or broke down; text says why, in the design's words
+    // followed by the system's reason and the peer. Emitted from a queued call.
+    void Failed(const QString& text);
+
 protected:
     void RaiseReceive(const QByteArray& data);
     void RaiseConnect();

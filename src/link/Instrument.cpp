@@ -52,6 +52,7 @@ void TInstrument::ConnectTransport(std::unique_ptr<TIOIface> transport)
     const bool wasConnected = Connected();
     transport->OnConnect = [this](TIOIface*) { kx::reportErrors([this] { TransportConnected(); }); };
     transport->OnDisconnect = [this](TIOIface*) { kx::reportErrors([this] { TransportDisconnected(); }); };
+    connect(transport.get(), &TIOIface::Failed, this, &TInstrument::TransportFailed);
     FLink->InstallTransport(std::move(transport));
     if (wasConnected)
         TransportDisconnected();
@@ -86,6 +87,8 @@ void TInstrument::TransportDisconnected()
 {
     LogLine("TFrmMain.FIOInterfaceDisconnect: Disconnected from indicator");
     FLink->ReplyTimeoutTicks = 0;
+    // A transaction waiting on the line ends now, not after its time-out.
+    FLink->TransportLost();
     emit ConnectedChanged(false);
 }
 

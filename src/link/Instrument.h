@@ -72,6 +72,9 @@ signals:
     void Ticked();
     // True while the enquiry waits (the window shows the hourglass).
     void Busy(bool busy);
+    // The transport could not open the line or lost it, with its reason (the window shows it
+    // in an error box, the command line prints it).
+    void TransportFailed(const QString& text);
 
 private:
     void TransportConnected();

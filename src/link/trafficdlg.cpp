@@ -1,5 +1,8 @@
 #include "trafficdlg.h"
 
+#include "DialogService.h"
+#include "TransactResult.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -92,6 +95,10 @@ TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const
     // Closed some other way (the application ends): the transfer goes with it.
     transfer.Cancel();
     FTransfer = nullptr;
+    if (transfer.Result() == TBatchTransfer::TResult::NotResponding)
+        kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
+    else if (transfer.Result() == TBatchTransfer::TResult::ConnectionLost)
+        kx::dialogs().showMessage(kx::ConnectionLostText());
     return transfer.Result();
 }
 

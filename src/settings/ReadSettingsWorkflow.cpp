@@ -16,6 +16,8 @@ QString TransferFailure(const TBatchTransfer& transfer)
             return QStringLiteral("Instrument Not Responding: the indicator refused %1")
                 .arg(QString::fromLatin1(transfer.RefusedCommand()));
         return QStringLiteral("Instrument Not Responding");
+    case TBatchTransfer::TResult::ConnectionLost:
+        return kx::ConnectionLostText();
     default:
         return QStringLiteral("Cancelled");
     }

@@ -23,9 +23,18 @@ TCliVerb CliQueryVerb()
             reply = text;
             link.EndTransaction(true);
         };
-        // A time-out has been reported on standard error by the transaction.
-        if (!link.Transact(command, false, anyReply))
-            return 1;
+        const auto refusal = [&](const QByteArray& text) {
+            if (text == "?")
+                link.EndTransaction(false);
+            else
+                anyReply(text);
+        };
+        if (!link.Transact(command, false, refusal)) {
+            const TTransactResult result = link.LastResult();
+            throw kx::ViewerError(result == TTransactResult::NoAnswer
+                                      ? QStringLiteral("Instrument Not Responding")
+                                      : kx::DescribeFailure(command, result));
+        }
         context.out << QString::fromLatin1(reply) << Qt::endl;
         return 0;
     };

@@ -53,10 +53,8 @@ private:
 } // namespace
 
 TCliContext::TCliContext(TInstrument& instrument, const QCommandLineParser& options, TdatViewer& config,
-                         const TConnectTarget* target, TCliDialogs& dialogs, bool yes, QTextStream& out,
-                         QTextStream& err)
-    : instrument(instrument), options(options), config(config), yes(yes), out(out), err(err), FTarget(target),
-      FDialogs(dialogs)
+                         const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err)
+    : instrument(instrument), options(options), config(config), yes(yes), out(out), err(err), FTarget(target)
 {
 }
 
@@ -74,10 +72,9 @@ bool TCliContext::Connect()
     // The time-out of the kind of line used, whatever kind the configuration names.
     instrument.SetResponseTimeout(config.ResponseTimeoutFor(values.Tcp));
 
-    const int shownBefore = FDialogs.Shown();
-    const auto errorShown = [&] { return FDialogs.Shown() > shownBefore; };
     QEventLoop loop;
     bool ended = false, lost = false;
+    QString failure; // the transport's reason, when it could not open the line
     const auto end = [&] {
         ended = true;
         loop.quit();
@@ -92,25 +89,30 @@ bool TCliContext::Connect()
             end();
         }
     });
-    // A transport reports a failed open in an error box.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (errorShown() && !instrument.Connecting())
+    QObject::connect(&instrument, &TInstrument::TransportFailed, &loop, [&](const QString& text) {
+        if (failure.isEmpty())
+            failure = text;
+        if (!instrument.Connecting())
             end();
     });
-    watch.start(50);
     QTimer::singleShot(ConnectWaitMs, &loop, end);
 
     instrument.Connect(values);
     Progress(QStringLiteral("Connecting to %1").arg(instrument.Link().Transport()->Description()));
     if (!ended)
         loop.exec();
-    if (instrument.Connected() && !instrument.Connecting())
-        return instrument.Answered();
-    if (errorShown())
-        return false;
+    if (instrument.Connected() && !instrument.Connecting()) {
+        if (instrument.Answered())
+            return true;
+        const TCommandLink& link = instrument.Link();
+        throw kx::ViewerError(link.LastResult() == TTransactResult::NoAnswer
+                                  ? QStringLiteral("Instrument Not Responding")
+                                  : kx::DescribeFailure(link.LastCommand(), link.LastResult()));
+    }
+    if (!failure.isEmpty())
+        throw kx::ViewerError(failure);
     if (lost)
-        throw kx::ViewerError(QStringLiteral("Disconnected from indicator"));
+        throw kx::ViewerError(kx::ConnectionLostText());
     throw kx::ViewerError(
         QStringLiteral("No connection to %1").arg(instrument.Link().Transport()->Description()));
 }
@@ -136,7 +138,7 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
         if (config.CommsLoggingEnabled())
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));
         TCliContext context(instrument, line.Parser(), config, line.connect ? &*line.connect : nullptr,
-                            dialogs, line.yes, out, err);
+                            line.yes, out, err);
         code = line.verb->run(context);
         instrument.Disconnect();
     } catch (const TCliUsageError& e) {

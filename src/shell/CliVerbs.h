@@ -16,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-class TCliDialogs;
 class TdatViewer;
 class TInstrument;
 struct TConnectTarget;
@@ -32,8 +31,7 @@ class TCliContext
 {
 public:
     TCliContext(TInstrument& instrument, const QCommandLineParser& options, TdatViewer& config,
-                const TConnectTarget* target, TCliDialogs& dialogs, bool yes, QTextStream& out,
-                QTextStream& err);
+                const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err);
 
     TInstrument& instrument;
     const QCommandLineParser& options;
@@ -43,9 +41,9 @@ public:
     QTextStream& err;   // progress
 
     // Connects with --connect's target, or else with the configuration's connection, and
-    // waits for the connect sequence. False when the indicator did not answer or the line
-    // could not be opened (the reason is on standard error then); true at once when connected.
-    // Throws kx::ViewerError when no connection comes up.
+    // waits for the connect sequence; true once the indicator answered its enquiry (at once
+    // when connected). Throws kx::ViewerError with the reason otherwise: the line could not be
+    // opened (the system's reason), it went down, or the indicator did not answer.
     bool Connect();
     // One line of progress on standard error.
     void Progress(const QString& text);
@@ -55,7 +53,6 @@ public:
 
 private:
     const TConnectTarget* FTarget;
-    TCliDialogs& FDialogs;
 };
 
 struct TCliVerb {

@@ -5,6 +5,7 @@
 #include "ComSettingsConfig.h"
 #include "CommandLink.h"
 #include "DeviceFinderMenu.h"
+#include "FailureBoxes.h"
 #include "DisplayPage.h"
 #include "HelpWindow.h"
 #include "Instrument.h"
@@ -92,6 +93,7 @@ void TFrmMain::FormCreate()
     TCommandLink& link = Link();
     link.OnStatusText = [this](int panel, const QByteArray& text) { FStatusBar->SetPanelText(panel, text); };
     link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
+    kx::ShowLinkFailures(*FInstrument, this);
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
     ConnectActions();

@@ -1,5 +1,6 @@
 #include "CalRig.h"
 
+#include "FailureBoxes.h"
 #include "RecordingTransport.h"
 #include "Simulator.h"
 #include "TestUtil.h"
@@ -33,6 +34,8 @@ CalRig::CalRig(std::unique_ptr<TIOIface> transport)
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, &tick, [this] { link.LinkTick([] {}); });
     tick.start();
+    // The window's boxes for the link's failures.
+    kx::ShowTransactionFailures(link, &tick);
 }
 
 CalRig::~CalRig()

@@ -1,5 +1,6 @@
 // Reading and writing settings against the simulator over TCP: which commands reach the
 // indicator, what the records hold afterwards, the passcode step, and the silent indicator.
+#include "FailureBoxes.h"
 #include "BatchTransfer.h"
 #include "CommandLink.h"
 #include "IOIface.h"
@@ -88,6 +89,7 @@ protected:
         };
         link.LogLine = [this](const QByteArray& line) { log.WriteLogLine(line); };
         QObject::connect(&ticker, &QTimer::timeout, &link, [this] { link.LinkTick([] {}); });
+        kx::ShowTransactionFailures(link, &link);
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.start(10);
         ASSERT_TRUE(kxtest::waitUntil([this] { return link.Connected(); }));
@@ -257,7 +259,6 @@ TEST_F(SettingsWorkflows, ARefusedSettingIsNamed)
     log.StartTrafficLog(logFile);
     EXPECT_EQ(Write(), TOutcome::TransferFailed);
     EXPECT_EQ(failure, "Instrument Not Responding: the indicator refused IDN\"MUCHTOOLONGNAME\"");
-    EXPECT_TRUE(dialogs.texts().contains("Instrument Not Responding"));
     EXPECT_EQ(sent.count("IDN\"MUCHTOOLONGNAME\""), 4);
     EXPECT_EQ(sent.last(), "TDD1"); // stored once all the same
     EXPECT_EQ(model.Instrument.UnitName, "KX7300");

@@ -112,8 +112,7 @@ TEST_F(TransferTest, TimingWithoutReplies)
         EXPECT_EQ(finished, QList<TResult>{c.result});
         EXPECT_EQ(finishedAtTick, c.endTick);
         if (c.result == TResult::NotResponding) {
-            EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
-                      QStringList{"Instrument Not Responding"});
+            EXPECT_TRUE(dialogs.shown.empty()) << "the transfer tells whoever runs it, and shows nothing";
             EXPECT_TRUE(transfer.Expected().isEmpty());
             EXPECT_TRUE(transfer.RefusedCommand().isEmpty()); // silence is no refusal
             EXPECT_TRUE(logLines.isEmpty());
@@ -176,8 +175,8 @@ public:
     bool setupPrinter(QPrinter&) override { return false; }
 };
 
-// The indicator answers, but refuses the setting: the box keeps its text, and the refused
-// command is logged and reported.
+// The indicator answers, but refuses the setting: the refused command is logged and reported,
+// and nothing is sent after the transfer has ended.
 TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
 {
     OpenBoxDialogs dialogs;
@@ -194,18 +193,12 @@ TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
     TBatchTransfer transfer(link);
     int finishedCount = 0;
     QObject::connect(&transfer, &TBatchTransfer::Finished, &transfer, [&] { ++finishedCount; });
-    qsizetype sentWhileOpen = -1;
-    dialogs.whileOpen = [&] {
-        const qsizetype before = fake->written.size();
-        kxtest::spin(200); // the timer and the late "?" are handled meanwhile
-        sentWhileOpen = fake->written.size() - before;
-    };
     transfer.LoadTransfer({"IDN\"ABCDEFGHIJKLM\"", "BUZ1"}, {"IDN\"ABCDEFGHIJKLM\"", "BUZ1"});
     EXPECT_EQ(transfer.Run(), TResult::NotResponding);
+    kxtest::spin(200); // the timer and the late "?" would be handled here
     EXPECT_EQ(fake->written.size(), 4);
-    EXPECT_EQ(sentWhileOpen, 0);
     EXPECT_EQ(finishedCount, 1);
-    EXPECT_EQ(dialogs.texts, QStringList{"Instrument Not Responding"});
+    EXPECT_TRUE(dialogs.texts.isEmpty());
     EXPECT_EQ(transfer.RefusedCommand(), "IDN\"ABCDEFGHIJKLM\"");
     EXPECT_EQ(logLines, QList<QByteArray>{"TFrmTraffic: Command refused: IDN\"ABCDEFGHIJKLM\""});
 }

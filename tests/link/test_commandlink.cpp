@@ -1,6 +1,7 @@
 // The command link over a transport the test drives: framing, reply assembly, routing by
 // mode, the poll-tick countdowns, the acceptors and the transaction rules.
 #include "CommandLink.h"
+#include "FailureBoxes.h"
 #include "LinkPeers.h"
 #include "ScriptedDialogs.h"
 
@@ -35,6 +36,8 @@ protected:
             link.SetReplySink(mode, [this, mode](const QByteArray& r) { routed << tag(mode) + r; });
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { link.LinkTick(pollStep); });
         ticker.setInterval(1);
+        // The boxes the window shows for the link's failures.
+        kx::ShowTransactionFailures(link, &ticker);
     }
 
     static QByteArray tag(TLinkMode mode) { return QByteArray::number(int(mode)) + ">"; }
@@ -140,16 +143,21 @@ TEST_F(LinkTest, ShowsPiecesOfALongReplyAndThenTheWholeReply)
     EXPECT_EQ(replies, QList<QByteArray>{reply});
 }
 
-TEST_F(LinkTest, CutsARunawayReplyAndSaysSoOnce)
+TEST_F(LinkTest, DropsARunawayReplyWholeAndFailsItsTransaction)
 {
     const QByteArray huge(TCommandLink::MaxReplyLength + 5000, '7');
     fake->Feed(huge.left(40000));
     fake->Feed(huge.mid(40000));
     fake->Feed("9\rOK\r");
-    ASSERT_EQ(replies.size(), 2);
-    EXPECT_EQ(replies[0], huge.left(TCommandLink::MaxReplyLength));
-    EXPECT_EQ(replies[1], "OK");
-    EXPECT_EQ(logLines, QList<QByteArray>{"TFrmMain.ReceiveData: Reply longer than 65536 bytes cut"});
+    EXPECT_EQ(replies, QList<QByteArray>{"OK"}) << "never handed on cut";
+    EXPECT_EQ(logLines, QList<QByteArray>{"TFrmMain.ReceiveData: Reply longer than 65536 bytes dropped"});
+    ASSERT_FALSE(traffic.isEmpty());
+    EXPECT_TRUE(traffic.first().startsWith("in:7777")) << "the traffic log keeps what came";
+
+    fake->responder = [&](const QByteArray&) { return huge + "\r"; };
+    ticker.start();
+    EXPECT_FALSE(link.TransactTimed("BCA?1", false, 100000, &TCommandLink::TextReply));
+    EXPECT_EQ(link.LastResult(), TTransactResult::Unreadable) << "at once, not after the time-out";
 }
 
 TEST_F(LinkTest, IgnoresBytesWhileClosing)
@@ -304,6 +312,7 @@ struct AcceptorCase {
     QList<QByteArray> hooks;
     qint32 replyValue = 0;
     QByteArray replyText; // after the transaction; the prefix unless TextReply takes the reply
+    TTransactResult outcome = TTransactResult::Answered;
 };
 
 class AcceptorTest : public LinkTest, public ::testing::WithParamInterface<AcceptorCase>
@@ -332,19 +341,38 @@ TEST_P(AcceptorTest, EndsTheTransaction)
     hooks.removeAll("TFrmMain.Timer1Timer: Instrument Not Responding");
     EXPECT_EQ(hooks, c.hooks);
     EXPECT_EQ(logLines.contains("TFrmMain.Timer1Timer: Instrument Not Responding"),
-              c.shown == QStringList{NotResponding});
+              c.outcome == TTransactResult::NoAnswer || c.outcome == TTransactResult::Unreadable);
     EXPECT_EQ(link.ReplyValue, c.replyValue);
     EXPECT_EQ(link.ReplyText, c.replyText);
     EXPECT_FALSE(link.TransactionWaiting());
+    EXPECT_EQ(link.LastResult(), c.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Acceptors, AcceptorTest,
     ::testing::Values(
         AcceptorCase{"AckAccepted", &TCommandLink::AckReply, "", "0", true, {}, {}, 0, ""},
-        AcceptorCase{"AckRejectedSilently", &TCommandLink::AckReply, "", "?", false, {}, {}, 0, ""},
+        AcceptorCase{"AckRejectedSilently",
+                     &TCommandLink::AckReply,
+                     "",
+                     "?",
+                     false,
+                     {},
+                     {},
+                     0,
+                     "",
+                     TTransactResult::Refused},
         AcceptorCase{"CheckedAccepted", &TCommandLink::CheckedAckReply, "", "0", true, {}, {}, 0, ""},
-        AcceptorCase{"CheckedRejected", &TCommandLink::CheckedAckReply, "", "?", false, {Invalid}, {}, 0, ""},
+        AcceptorCase{"CheckedRejected",
+                     &TCommandLink::CheckedAckReply,
+                     "",
+                     "?",
+                     false,
+                     {Invalid},
+                     {},
+                     0,
+                     "",
+                     TTransactResult::Refused},
         AcceptorCase{"CheckedOtherTextTimesOut",
                      &TCommandLink::CheckedAckReply,
                      "",
@@ -353,9 +381,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {NotResponding},
                      {},
                      0,
-                     ""},
-        AcceptorCase{
-            "CheckedSilence", &TCommandLink::CheckedAckReply, "", "", false, {NotResponding}, {}, 0, ""},
+                     "",
+                     TTransactResult::Unreadable},
+        AcceptorCase{"CheckedSilence",
+                     &TCommandLink::CheckedAckReply,
+                     "",
+                     "",
+                     false,
+                     {NotResponding},
+                     {},
+                     0,
+                     "",
+                     TTransactResult::NoAnswer},
         AcceptorCase{"Integer", &TCommandLink::IntegerReply, "ENU", "3", true, {}, {}, 3, "ENU"},
         AcceptorCase{
             "IntegerNegative", &TCommandLink::IntegerReply, "LDW", "-99999", true, {}, {}, -99999, "LDW"},
@@ -367,8 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {NotResponding},
                      {},
                      0,
-                     "ENU"},
-        AcceptorCase{"IntegerIgnoresRejection",
+                     "ENU",
+                     TTransactResult::Unreadable},
+        AcceptorCase{"IntegerRefused",
                      &TCommandLink::IntegerReply,
                      "ENU",
                      "?",
@@ -376,11 +414,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {NotResponding},
                      {},
                      0,
-                     "ENU"},
+                     "ENU",
+                     TTransactResult::Refused},
         AcceptorCase{
             "IntegerWithoutPrefixSkipsThree", &TCommandLink::IntegerReply, "", "ENU42", true, {}, {}, 42, ""},
         AcceptorCase{"Wfp", &TCommandLink::WfpReply, "WFP", "2", true, {}, {"port 1"}, 2, "WFP"},
-        AcceptorCase{"WfpZero", &TCommandLink::WfpReply, "WFP", "0", false, {NotResponding}, {}, 0, "WFP"},
+        AcceptorCase{"WfpZero",
+                     &TCommandLink::WfpReply,
+                     "WFP",
+                     "0",
+                     false,
+                     {NotResponding},
+                     {},
+                     0,
+                     "WFP",
+                     TTransactResult::Unreadable},
         AcceptorCase{
             "Lic", &TCommandLink::LicReply, "LIC2,", "50,12000", true, {}, {"lin 2 50 12000"}, 0, "LIC2,"},
         AcceptorCase{"LicPercentOutOfRange",
@@ -391,9 +439,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {NotResponding},
                      {},
                      0,
-                     "LIC2,"},
+                     "LIC2,",
+                     TTransactResult::Unreadable},
         AcceptorCase{"Text", &TCommandLink::TextReply, "", "0A1B2C", true, {}, {}, 0, "0A1B2C"},
-        AcceptorCase{"TextRejected", &TCommandLink::TextReply, "", "?", false, {Invalid}, {}, 0, ""}),
+        AcceptorCase{"TextRejected",
+                     &TCommandLink::TextReply,
+                     "",
+                     "?",
+                     false,
+                     {Invalid},
+                     {},
+                     0,
+                     "",
+                     TTransactResult::Refused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTest, TransactionWithoutTransportReturnsAtOnce)
@@ -403,6 +461,7 @@ TEST_F(LinkTest, TransactionWithoutTransportReturnsAtOnce)
     EXPECT_TRUE(fake->written.isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(link.TransactionWaiting());
+    EXPECT_EQ(link.LastResult(), TTransactResult::NotConnected);
 }
 
 TEST_F(LinkTest, ReplyToATransactionDoesNotReachTheDisplay)
@@ -472,15 +531,36 @@ TEST_F(LinkTest, LateReplyIsAcceptedByNobody)
               (QList<QByteArray>{"out:TDD1;", "TFrmMain.Timer1Timer: Instrument Not Responding", "in:?\r"}));
 }
 
-TEST_F(LinkTest, TransportLostDuringAWaitStillTimesOut)
+TEST_F(LinkTest, TransportLostDuringAWaitEndsItAtOnce)
 {
     fake->responder = [this](const QByteArray&) {
         fake->connected = false;
         return QByteArray();
     };
     ticker.start();
+    EXPECT_FALSE(link.TransactTimed("TDD1", false, 100000, &TCommandLink::CheckedAckReply));
+    EXPECT_EQ(link.LastResult(), TTransactResult::ConnectionLost);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Connection to the indicator lost"});
     EXPECT_FALSE(link.Transact("TDD1", false, &TCommandLink::CheckedAckReply));
-    EXPECT_EQ(dialogs.texts(), QStringList{NotResponding});
+    EXPECT_EQ(link.LastResult(), TTransactResult::ConnectionLost) << "until the next connection";
+    EXPECT_EQ(dialogs.texts().size(), 1) << "nothing sent, nothing shown";
+}
+
+TEST(TransactResult, NamesTheCommandAndWhatBecameOfIt)
+{
+    struct Case {
+        QByteArray command;
+        TTransactResult result;
+        QString text;
+    } cases[] = {
+        {"TDD1", TTransactResult::NoAnswer, "TDD1 not answered"},
+        {"S01;ENU?;", TTransactResult::Unreadable, "ENU? answered with a reply that cannot be read"},
+        {"BCA2ABCDEF;", TTransactResult::Refused, "the indicator refused BCA2"},
+        {"PCD123456", TTransactResult::Refused, "the indicator refused PCD"},
+        {"TDD1", TTransactResult::ConnectionLost, "Connection to the indicator lost"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kx::DescribeFailure(c.command, c.result), c.text) << c.command.constData();
 }
 
 TEST_F(LinkTest, ClosingEndsAWaitingTransaction)

@@ -1,5 +1,6 @@
 // The instrument without a window: the connect sequence, the disconnect, and ticks and polls
 // that go on while a box is open.
+#include "FailureBoxes.h"
 #include "Instrument.h"
 #include "OpenBoxDialogs.h"
 #include "RecordingTransport.h"
@@ -26,6 +27,7 @@ protected:
                          [this](bool answered) { events << (answered ? "answered" : "silent"); });
         instrument.Link().SetDisplaySink(lmDisplay, [this](const QByteArray& data) { display = data; });
         instrument.SetResponseTimeout(5);
+        kx::ShowLinkFailures(instrument, &instrument);
     }
 
     // A transport that answers what the responder says; returned for the test to steer.

@@ -1,6 +1,7 @@
 // The transports on real devices: a pty for the serial port, a TCP server on 127.0.0.1,
 // with the command link's transactions over both.
 #include "CommandLink.h"
+#include "FailureBoxes.h"
 #include "IOIface.h"
 #include "LinkPeers.h"
 #include "ScriptedDialogs.h"
@@ -108,6 +109,7 @@ protected:
         link.ResetLink();
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { link.LinkTick({}); });
         ticker.start(2);
+        kx::ShowTransactionFailures(link, &ticker);
     }
 
     kxtest::ScriptedDialogs dialogs;
@@ -187,7 +189,7 @@ TEST(SocketTransport, DescribesItselfByHostOrAddress)
     EXPECT_FALSE(t.Connected());
 }
 
-TEST(SocketTransport, RefusedConnectShowsTheSystemErrorNumber)
+TEST(SocketTransport, RefusedConnectReportsTheSystemErrorReasonAndPeer)
 {
     kxtest::ScriptedDialogs dialogs;
     quint16 port = 0;
@@ -201,10 +203,14 @@ TEST(SocketTransport, RefusedConnectShowsTheSystemErrorNumber)
     e.Bind(t);
     t.SetAddress("127.0.0.1");
     t.SetPort(port);
+    QStringList failures;
+    QObject::connect(&t, &TIOIface::Failed, &t, [&](const QString& text) { failures << text; });
     t.Open();
-    ASSERT_TRUE(kxtest::waitUntil([&] { return !dialogs.shown.empty(); }, 5000));
-    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
-              QStringList{"Asynchronous socket error 111."});
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !failures.isEmpty(); }, 5000));
+    EXPECT_EQ(
+        failures,
+        QStringList{QString("Asynchronous socket error 111: Connection refused (127.0.0.1:%1)").arg(port)});
+    EXPECT_TRUE(dialogs.shown.empty()) << "the transport tells, whoever runs it shows";
     kxtest::spin(50);
     EXPECT_EQ(e.connects, 0);
     EXPECT_EQ(e.disconnects, 0);
@@ -230,6 +236,7 @@ TEST(SocketTransport, TransactsWithAPeerAndHearsItLeave)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { link.LinkTick({}); });
     ticker.start(2);
+    kx::ShowTransactionFailures(link, &ticker);
 
     socket->Open();
     ASSERT_TRUE(kxtest::waitUntil([&] { return e.connects == 1 && peer.HasClient(); }));
