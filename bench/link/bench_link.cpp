@@ -55,7 +55,8 @@ void BM_ReceiveData_DisplayStream(benchmark::State& state)
     TCommandLink link;
     link.LinkMode = state.range(0) ? lmDisplay : lmIdle;
     qint64 shown = 0;
-    link.SetDisplaySink(lmDisplay, [&shown](const QByteArray& data) { shown += data.size(); });
+    QObject::connect(&link, &TCommandLink::DisplayData, &link,
+                     [&shown](TLinkMode, const QByteArray& data) { shown += data.size(); });
     for (auto _ : state) {
         for (const QByteArray& chunk : chunks)
             link.ReceiveData(chunk);

@@ -42,7 +42,8 @@ void Fill(TLogChart& chart, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         seed = seed * 1664525u + 1013904223u;
         w += (static_cast<double>(seed >> 8) / (1u << 24) - 0.5);
-        const quint8 states = static_cast<quint8>(((i / 37) & 1) | (((i / 500) & 1) << 1) | (((i / 4000) & 1) << 2));
+        const quint8 states =
+            static_cast<quint8>(((i / 37) & 1) | (((i / 500) & 1) << 1) | (((i / 4000) & 1) << 2));
         chart.Store.Add(static_cast<double>(i) / 100.0, std::round(w * 100) / 100, states);
     }
 }
@@ -139,12 +140,13 @@ void BM_LogFileOpen_1M(benchmark::State& state)
     // The same file through Python's csv module, timed inside Python (interpreter start left
     // out), in processor time as ours is.
     QProcess python;
-    python.start("python3", {"-c", "import csv,sys,time\n"
-                                   "t=time.process_time()\n"
-                                   "n=0\n"
-                                   "with open(sys.argv[1],newline='') as f:\n"
-                                   "  for row in csv.reader(f): n+=1\n"
-                                   "print(time.process_time()-t, n)\n",
+    python.start("python3", {"-c",
+                             "import csv,sys,time\n"
+                             "t=time.process_time()\n"
+                             "n=0\n"
+                             "with open(sys.argv[1],newline='') as f:\n"
+                             "  for row in csv.reader(f): n+=1\n"
+                             "print(time.process_time()-t, n)\n",
                              FilePath()});
     python.waitForFinished(120000);
     const QList<QByteArray> out = python.readAllStandardOutput().trimmed().split(' ');
@@ -210,7 +212,7 @@ void BM_ContinuousLogging2000PerSecond(benchmark::State& state)
         TdataM90 settings;
         sampler.Settings = [&settings]() -> const TdataM90& { return settings; };
         qint64 replies = 0; // weight replies that arrived while logging ran
-        link.SetReplySink(lmLog, [&](const QByteArray& reply) {
+        QObject::connect(&link, &TCommandLink::ModeReply, &link, [&](TLinkMode, const QByteArray& reply) {
             if (reply.count(',') >= 2 && sampler.LogMode() != lgStopped)
                 ++replies;
             sampler.HandleLogSample(reply);
@@ -225,7 +227,7 @@ void BM_ContinuousLogging2000PerSecond(benchmark::State& state)
         const double elapsed = t.nsecsElapsed() / 1e9;
         sampler.Stop();
         link.WaitTicks(20);
-        link.SetReplySink(lmLog, nullptr);
+        QObject::disconnect(&link, &TCommandLink::ModeReply, nullptr, nullptr);
         const auto kept = static_cast<double>(chart.Store.Count());
         state.counters["seconds"] = elapsed;
         state.counters["samples_kept"] = kept;

@@ -93,10 +93,11 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
     window.show();
     int polls = 0;
     TCommandLink& link = window.Link();
-    link.LogTraffic = [&](const QByteArray& direction, const QByteArray& data) {
-        if (direction == "out" && (data == "FPL?;" || data.endsWith("ESR?;")))
-            ++polls;
-    };
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [&](const QByteArray& direction, const QByteArray& data) {
+                         if (direction == "out" && (data == "FPL?;" || data.endsWith("ESR?;")))
+                             ++polls;
+                     });
     window.ConnectWith(ReadComSettings(dat));
     if (!SpinUntil([&] { return polls >= 10; }, 10000)) {
         state.SkipWithError("no polls");

@@ -65,14 +65,12 @@ bool TLinearisation::ReadBackPoint(const QByteArray& query, int point)
     TCommandLink& link = FFrame.Link();
     TSettingsModel& settings = FFrame.Settings();
     // The link reports the point it accepted; it goes into the working record for the pages.
-    auto previous = link.OnLinearisationPoint;
-    link.OnLinearisationPoint = [&settings, &previous](int n, qint32 percent, qint32 weight) {
-        settings.Working.LinPercent.at(n - 1) = percent;
-        settings.Working.LinWeight.at(n - 1) = weight;
-        if (previous)
-            previous(n, percent, weight);
-    };
-    const auto restore = qScopeGuard([&link, &previous] { link.OnLinearisationPoint = previous; });
+    QObject reading; // the subscription lasts for this read-back only
+    QObject::connect(&link, &TCommandLink::LinearisationPoint, &reading,
+                     [&settings](int n, qint32 percent, qint32 weight) {
+                         settings.Working.LinPercent.at(n - 1) = percent;
+                         settings.Working.LinWeight.at(n - 1) = weight;
+                     });
     const bool read =
         link.Transact(query, false, &TCommandLink::LicReply, "LIC" + QByteArray::number(point) + ',');
     if (read)

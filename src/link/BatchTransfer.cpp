@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
-TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(parent), FLink(link), FLinkAlive(&link)
+TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(parent), FLink(link)
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("TransferTimer"));
@@ -16,19 +16,17 @@ TBatchTransfer::TBatchTransfer(TCommandLink& link, QObject* parent) : QObject(pa
     connect(Timer1, &QTimer::timeout, this, &TBatchTransfer::Timer1Timer);
 }
 
-TBatchTransfer::~TBatchTransfer()
-{
-    if (FLinkAlive)
-        AttachToLink(false);
-}
+TBatchTransfer::~TBatchTransfer() = default;
 
 void TBatchTransfer::AttachToLink(bool attach)
 {
-    TCommandLink::TReplySink sink;
+    QObject::disconnect(FReplies);
     if (attach)
-        sink = [this](const QByteArray& reply) { TransferReply(reply); };
-    FLink.SetReplySink(lmReadTransfer, sink);
-    FLink.SetReplySink(lmWriteTransfer, sink);
+        FReplies =
+            connect(&FLink, &TCommandLink::ModeReply, this, [this](TLinkMode mode, const QByteArray& reply) {
+                if (mode == lmReadTransfer || mode == lmWriteTransfer)
+                    TransferReply(reply);
+            });
 }
 
 void TBatchTransfer::LoadTransfer(const QList<QByteArray>& commands, const QList<QByteArray>& expected)
@@ -123,8 +121,7 @@ void TBatchTransfer::SendCurrent()
     // which setting it would not take.
     if (FRefusals > 0) {
         FRefused = command;
-        if (FLink.LogLine)
-            FLink.LogLine("TFrmTraffic: Command refused: " + command);
+        FLink.Log("TFrmTraffic: Command refused: " + command);
     }
     FCommands.clear();
     FExpected.clear();

@@ -5,8 +5,8 @@
 // runs it without a window.
 #include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
 class QTimer;
 class TCommandLink;
@@ -74,9 +74,8 @@ private:
     void AttachToLink(bool attach);
 
     TCommandLink& FLink;
-    // The link may go first when the window is taken down; then there is nothing to detach.
-    QPointer<TCommandLink> FLinkAlive;
-    QTimer* Timer1; // child
+    QMetaObject::Connection FReplies; // the link's replies while the transfer runs
+    QTimer* Timer1;                   // child
     QList<QByteArray> FCommands;
     QList<QByteArray> FExpected;
     int FTransferIndex = 0;

@@ -3,6 +3,7 @@
 #include "SecretText.h"
 
 #include <QEventLoop>
+#include <QMetaMethod>
 #include <QScopeGuard>
 #include <QtGlobal>
 #include <algorithm>
@@ -67,8 +68,7 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
         return;
     // What is shown and logged carries the passcode masked; only the wire gets its digits.
     const QByteArray visible = MaskPasscode(text);
-    if (OnStatusText)
-        OnStatusText(0, visible);
+    emit StatusText(0, visible);
     QByteArray shown = ">>>" + visible;
     QByteArray data;
     if (useStxEtx) {
@@ -81,10 +81,21 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
         }
     }
     FIOInterface->Write(data);
-    if (LogTraffic)
-        LogTraffic("out", MaskPasscode(data));
-    if (ShowTerminalLine)
-        ShowTerminalLine(shown);
+    if (TrafficWanted())
+        emit Traffic("out", MaskPasscode(data));
+    emit TerminalLine(shown);
+}
+
+// The traffic log's copy of the bytes is made only while somebody logs them.
+bool TCommandLink::TrafficWanted() const
+{
+    static const QMetaMethod traffic = QMetaMethod::fromSignal(&TCommandLink::Traffic);
+    return isSignalConnected(traffic);
+}
+
+void TCommandLink::Log(const QByteArray& message)
+{
+    emit LogMessage(message);
 }
 
 QByteArray TCommandLink::AddressPrefix(int address)
@@ -135,15 +146,13 @@ void TCommandLink::AppendToReply(const char* data, qsizetype length)
         // Dropped whole at its terminator: a cut reply would pass for a whole one (a
         // calibration block, a setting).
         FRxCut = true;
-        if (LogLine)
-            LogLine("TFrmMain.ReceiveData: Reply longer than " + QByteArray::number(MaxReplyLength) +
-                    " bytes dropped");
+        Log("TFrmMain.ReceiveData: Reply longer than " + QByteArray::number(MaxReplyLength) +
+            " bytes dropped");
         return;
     }
     FRxLine.append(data, length);
     while (FRxLine.size() - FChunkStart > ChunkLength) {
-        if (ShowTerminalLine)
-            ShowTerminalLine(FRxLine.mid(FChunkStart, ChunkLength + 1));
+        emit TerminalLine(FRxLine.mid(FChunkStart, ChunkLength + 1));
         FChunkStart += ChunkLength + 1;
     }
 }
@@ -170,33 +179,20 @@ void TCommandLink::EndReply(char terminator)
     FRxCut = false;
     if (cut) {
         // What was kept of it stays in the traffic log; a transaction waiting for it fails.
-        if (LogTraffic)
-            LogTraffic("in", reply + "...");
+        emit Traffic("in", reply + "...");
         if (FTransactionWaiting)
             EndTransaction(TTransactResult::Unreadable);
         return;
     }
     if (reply.isEmpty())
         return;
-    if (LogTraffic)
-        LogTraffic("in", reply + terminator);
+    if (TrafficWanted())
+        emit Traffic("in", reply + terminator);
     DispatchReply(reply);
 }
 
 // ---------------------------------------------------------------------------------------
 // Routing
-
-void TCommandLink::SetDisplaySink(TLinkMode mode, TDisplaySink sink)
-{
-    if (mode < ModeCount)
-        FDisplaySinks[mode] = std::move(sink);
-}
-
-void TCommandLink::SetReplySink(TLinkMode mode, TReplySink sink)
-{
-    if (mode < ModeCount)
-        FReplySinks[mode] = std::move(sink);
-}
 
 // A reply goes through every step (counters, status bar, terminal, sink, acceptor) before the
 // next one starts any: a step that runs a nested event loop (a box) queues the replies that
@@ -228,10 +224,8 @@ void TCommandLink::DispatchOne(const QByteArray& reply)
 {
     PollWaitTicks = 0;
     ReplyTimeoutTicks = ResponseTimeout;
-    if (OnStatusText)
-        OnStatusText(1, reply);
-    if (ShowTerminalLine)
-        ShowTerminalLine(reply);
+    emit StatusText(1, reply);
+    emit TerminalLine(reply);
     // Whether the reply may end a transaction is decided before any handler runs; a reply
     // that comes after its transaction has ended is accepted by nobody.
     const bool forTransaction = FReplyCallback && FTransactionWaiting;
@@ -256,15 +250,13 @@ void TCommandLink::RouteReply(const QByteArray& reply)
             break;
         QByteArray displayData;
         FParser.GetText(0, displayData, 12, 100);
-        if (const TDisplaySink& sink = FDisplaySinks[LinkMode])
-            sink(displayData);
+        emit DisplayData(LinkMode, displayData);
         break;
     }
     case lmLog:
     case lmReadTransfer:
     case lmWriteTransfer:
-        if (const TReplySink& sink = FReplySinks[LinkMode])
-            sink(reply);
+        emit ModeReply(LinkMode, reply);
         break;
     default:
         break;
@@ -404,8 +396,7 @@ void TCommandLink::LinkTick(const std::function<void()>& pollStep)
     if (FWaitTicksLeft > 0)
         --FWaitTicksLeft;
     if (ReplyTimeoutTicks > 0 && --ReplyTimeoutTicks == 0) {
-        if (const TDisplaySink& sink = FDisplaySinks[lmDisplay])
-            sink(BlankDisplay);
+        emit DisplayData(lmDisplay, BlankDisplay);
     }
     if (Connected()) {
         if (PollWaitTicks == 0 && !FTransactionWaiting && pollStep)
@@ -425,8 +416,7 @@ void TCommandLink::TransactionTimedOut()
 {
     FTransactionWaiting = false;
     FTimedOut = true;
-    if (LogLine)
-        LogLine("TFrmMain.Timer1Timer: Instrument Not Responding");
+    Log("TFrmMain.Timer1Timer: Instrument Not Responding");
     WakeNestedLoops();
 }
 
@@ -509,8 +499,7 @@ void TCommandLink::WfpReply(const QByteArray& reply)
     ParsePrefixed(reply);
     if (!FParser.GetInteger(0, value, 1, 9999))
         return;
-    if (OnProtectedPort)
-        OnProtectedPort(value - 1);
+    emit ProtectedPort(value - 1);
     ReplyValue = value;
     EndTransaction(true);
 }
@@ -527,7 +516,6 @@ void TCommandLink::LicReply(const QByteArray& reply)
     if (!FParser.GetInteger(0, point, 1, 5) || !FParser.GetInteger(1, percent, -150, 150) ||
         !FParser.GetInteger(2, weight, -99999, 999999))
         return;
-    if (OnLinearisationPoint)
-        OnLinearisationPoint(point, percent, weight);
+    emit LinearisationPoint(point, percent, weight);
     EndTransaction(true);
 }

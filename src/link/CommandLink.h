@@ -48,8 +48,6 @@ public:
     // with EndTransaction.
     using TLinkAcceptor = void (TCommandLink::*)(const QByteArray& reply);
     using TReplyAcceptor = std::function<void(const QByteArray& reply)>;
-    using TDisplaySink = std::function<void(const QByteArray& displayData)>;
-    using TReplySink = std::function<void(const QByteArray& reply)>;
 
     explicit TCommandLink(QObject* parent = nullptr);
     ~TCommandLink() override;
@@ -90,12 +88,6 @@ public:
     // and hands it to a waiting transaction. A reply that arrives while another is handled
     // waits its turn, unless the handler waits for it through the link.
     void DispatchReply(const QByteArray& reply);
-
-    // Receivers of replies by mode: display data for lmDisplay and lmCalibration (the
-    // sink sets the LCD and repaints; an empty text changes no segment), whole replies
-    // for lmLog, lmReadTransfer and lmWriteTransfer.
-    void SetDisplaySink(TLinkMode mode, TDisplaySink sink);
-    void SetReplySink(TLinkMode mode, TReplySink sink);
 
     // --- blocking transactions (nested event loop; one at a time) ---
     // True when the acceptor accepted a reply; false on rejection, time-out, no transport, a
@@ -141,21 +133,33 @@ public:
     // "S%.2d;": the unit address prefix.
     static QByteArray AddressPrefix(int address);
 
-    // --- hooks (unset: nothing happens) ---
-    std::function<void(int panel, const QByteArray& text)> OnStatusText; // 0 sent, 1 received
-    std::function<void(const QByteArray& line)> ShowTerminalLine;
-    std::function<void(const QByteArray& direction, const QByteArray& data)> LogTraffic;
-    std::function<void(const QByteArray& message)> LogLine;
-    // The indicator named the port the program is connected through (0-based index).
-    std::function<void(int portIndex)> OnProtectedPort;
-    // A linearisation point (1 to 5) was read back.
-    std::function<void(int point, qint32 percent, qint32 weight)> OnLinearisationPoint;
+    // A line for the traffic log (LogMessage), from the link's own parts.
+    void Log(const QByteArray& message);
 
     // How the window tells a refusal: not at all (AckReply), as "Invalid Setting" (the checked
     // acceptors), or as a query left unanswered (the numeric acceptors).
     enum class TRefusal : quint8 { Silent, InvalidSetting, NotResponding };
 
 signals:
+    // What the link tells its subscribers. Each subscription is a connection with a context
+    // object, so it ends with its subscriber, whichever of the two goes first.
+    // A command sent (panel 0) or a reply received (panel 1), for the status bar.
+    void StatusText(int panel, const QByteArray& text);
+    // Every command and reply for the terminal (passcodes masked).
+    void TerminalLine(const QByteArray& line);
+    // The bytes of a command or reply ("out" or "in") for the traffic log.
+    void Traffic(const QByteArray& direction, const QByteArray& data);
+    // A line of the link's own for the traffic log.
+    void LogMessage(const QByteArray& message);
+    // Display data of a reply in lmDisplay or lmCalibration (an empty text changes no
+    // segment), and the blank display after a reply time-out (lmDisplay).
+    void DisplayData(TLinkMode mode, const QByteArray& displayData);
+    // A whole reply in lmLog, lmReadTransfer or lmWriteTransfer.
+    void ModeReply(TLinkMode mode, const QByteArray& reply);
+    // The indicator named the port the program is connected through (0-based index).
+    void ProtectedPort(int portIndex);
+    // A linearisation point (1 to 5) was read back.
+    void LinearisationPoint(int point, qint32 percent, qint32 weight);
     // A transaction failed; refusal says how a Refused result is told.
     void TransactionFailed(TTransactResult result, const QByteArray& command, TCommandLink::TRefusal refusal);
 
@@ -170,6 +174,7 @@ private:
     void RunNestedUntil(const std::function<bool()>& done);
     void WakeNestedLoops();
     bool ParsePrefixed(const QByteArray& reply);
+    bool TrafficWanted() const;
 
     std::unique_ptr<TIOIface> FIOInterface;
     Tcommsobj FParser;
@@ -181,15 +186,13 @@ private:
     bool FTransactionWaiting = false;
     int FTransactionTicks = 0;
     bool FTimedOut = false;
-    bool FUnreadSeen = false;     // the waiting transaction saw a reply it could not read
+    bool FUnreadSeen = false;             // the waiting transaction saw a reply it could not read
     TRefusal FRefusal = TRefusal::Silent; // how the waiting transaction's refusal is told
     bool FLost = false;
     TTransactResult FLastResult = TTransactResult::Answered;
     QByteArray FLastCommand;
     int FWaitTicksLeft = 0;
     TReplyAcceptor FReplyCallback;
-    std::array<TDisplaySink, ModeCount> FDisplaySinks;
-    std::array<TReplySink, ModeCount> FReplySinks;
     std::vector<QEventLoop*> FNestedLoops;
     QList<QByteArray> FPendingReplies; // complete replies waiting for the one before them
     bool FDispatching = false;

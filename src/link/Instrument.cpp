@@ -134,6 +134,5 @@ void TInstrument::Tick()
 
 void TInstrument::LogLine(const QByteArray& line)
 {
-    if (FLink->LogLine)
-        FLink->LogLine(line);
+    FLink->Log(line);
 }

@@ -93,8 +93,9 @@ QByteArray TTrafficLog::FormatLine(const QDateTime& time, const QByteArray& mess
 
 void TTrafficLog::Attach(TCommandLink& link)
 {
-    link.LogTraffic = [this](const QByteArray& direction, const QByteArray& data) {
-        LogTraffic({}, direction, data);
-    };
-    link.LogLine = [this](const QByteArray& message) { WriteLogLine(message); };
+    QObject::connect(
+        &link, &TCommandLink::Traffic, &FSubscriptions,
+        [this](const QByteArray& direction, const QByteArray& data) { LogTraffic({}, direction, data); });
+    QObject::connect(&link, &TCommandLink::LogMessage, &FSubscriptions,
+                     [this](const QByteArray& message) { WriteLogLine(message); });
 }

@@ -4,6 +4,7 @@
 // a link. One for the whole program, owned by the main window.
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -34,10 +35,10 @@ public:
     // "yyyy-mm-dd hh:mm:ss.zzz: message" with CR LF.
     static QByteArray FormatLine(const QDateTime& time, const QByteArray& message);
 
-    // Makes this log the receiver of the link's traffic and log-line hooks; the log must
-    // outlive the link or be detached by clearing the hooks.
+    // Makes this log the receiver of the link's traffic and log lines, for as long as both live.
     void Attach(TCommandLink& link);
 
 private:
     std::unique_ptr<QFile> FFile;
+    QObject FSubscriptions; // the context of the link's connections: they end with the log
 };

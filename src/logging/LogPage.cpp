@@ -28,8 +28,8 @@
 namespace
 {
 
-constexpr int DragThreshold = 4;  // pixels a press must move to count as a drag
-constexpr int ScreenDpi = 96;      // PDF pages are laid out at it, as printers are
+constexpr int DragThreshold = 4; // pixels a press must move to count as a drag
+constexpr int ScreenDpi = 96;    // PDF pages are laid out at it, as printers are
 
 const QColor Silver(192, 192, 192);
 const std::array<QColor, 8> ChannelColours{QColor(0, 128, 0),     QColor(0, 0, 255),   QColor(128, 0, 0),
@@ -138,12 +138,15 @@ TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
     FSampler.OnLogModeChanged = [this] { UpdateLogButtons(); };
     FChart.OnChanged = [this] { ScheduleRedraw(); };
     FChart.OnSampleAdded = [this](double t) { SampleAdded(t); };
-    FLink.SetReplySink(lmLog, [this](const QByteArray& reply) { FSampler.HandleLogSample(reply); });
+    // Ends with the page, whether the page or the link goes first.
+    connect(&FLink, &TCommandLink::ModeReply, this, [this](TLinkMode mode, const QByteArray& reply) {
+        if (mode == lmLog)
+            FSampler.HandleLogSample(reply);
+    });
     UpdateLogButtons();
     RedrawNow();
 }
 
-// The window's link may have gone first; the window drops the page's reply sink itself.
 TLogPage::~TLogPage()
 {
     FChart.OnChanged = nullptr;

@@ -54,11 +54,10 @@ bool TSettingsFileActions::AskProtectedPort()
 {
     const TPollingSuspended quiet(FLink);
     FLink.WaitTicks(FLink.ResponseTimeout);
-    auto previous = FLink.OnProtectedPort;
-    FLink.OnProtectedPort = [this](int port) { FSettings.Working.SetProtectedPort(port); };
-    const bool answered = FLink.Transact("WFP?", false, &TCommandLink::WfpReply, "WFP");
-    FLink.OnProtectedPort = previous;
-    return answered;
+    QObject asking; // the subscription lasts for this query only
+    QObject::connect(&FLink, &TCommandLink::ProtectedPort, &asking,
+                     [this](int port) { FSettings.Working.SetProtectedPort(port); });
+    return FLink.Transact("WFP?", false, &TCommandLink::WfpReply, "WFP");
 }
 
 void TSettingsFileActions::SaveFile(const QString& path)

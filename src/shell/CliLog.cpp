@@ -29,7 +29,10 @@ void Interrupted(int)
 class TCliSettingsHost final : public TSettingsWorkflowHost
 {
 public:
-    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString&) override { return transfer.Run(); }
+    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString&) override
+    {
+        return transfer.Run();
+    }
     std::optional<QByteArray> AskPasscode() override { return std::nullopt; }
 };
 
@@ -51,7 +54,8 @@ void TakeChannel(const QString& text, TLogChoices& choices)
     const int signal = eq < 0 ? -1 : SignalIndex(text.mid(eq + 1).trimmed().toLatin1());
     if (!ok || channel < 1 || channel > 8 || signal < 0)
         throw TCliUsageError(
-            QStringLiteral("--channel %1: expected N=SIGNAL, N from 1 to 8, SIGNAL a name such as Motion or 0 to 10")
+            QStringLiteral(
+                "--channel %1: expected N=SIGNAL, N from 1 to 8, SIGNAL a name such as Motion or 0 to 10")
                 .arg(text));
     choices.Signals[static_cast<std::size_t>(channel - 1)] = signal;
 }
@@ -130,16 +134,22 @@ int RunLog(TCliContext& context)
     TLogSampler sampler(link, chart);
     sampler.Choices = [&request] { return request.choices; };
     sampler.Settings = [&settings]() -> const TdataM90& { return settings.Working; };
-    link.SetReplySink(lmLog, [&sampler](const QByteArray& reply) { sampler.HandleLogSample(reply); });
+    QObject samples; // the subscription to the link's log replies ends with this run
+    QObject::connect(&link, &TCommandLink::ModeReply, &samples,
+                     [&sampler](TLinkMode mode, const QByteArray& reply) {
+                         if (mode == lmLog)
+                             sampler.HandleLogSample(reply);
+                     });
     instrument.SetPollProvider(lmLog, [&sampler] { return sampler.PollCommand(); });
     instrument.SetLinkMode(lmLog);
 
     sampler.Start();
     chart.Title = request.comment;
-    context.Progress(QStringLiteral("Logging for %1 s (%2, %3); Ctrl+C ends it early...")
-                         .arg(request.seconds)
-                         .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))
-                         .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word")));
+    context.Progress(
+        QStringLiteral("Logging for %1 s (%2, %3); Ctrl+C ends it early...")
+            .arg(request.seconds)
+            .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))
+            .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word")));
     const bool lost = RunFor(instrument, request.seconds);
     if (!lost) {
         sampler.Stop();
@@ -148,7 +158,7 @@ int RunLog(TCliContext& context)
         sampler.Disconnected();
     }
     instrument.SetLinkMode(lmIdle);
-    link.SetReplySink(lmLog, nullptr);
+    QObject::disconnect(&link, &TCommandLink::ModeReply, &samples, nullptr);
     instrument.SetPollProvider(lmLog, nullptr);
 
     LogFile::SaveFile(request.logFile, LogFile::WriteLogFile(chart));
@@ -172,26 +182,27 @@ TCliVerb CliLogVerb()
 {
     TCliVerb verb;
     verb.name = QStringLiteral("log");
-    verb.options << QCommandLineOption(QStringLiteral("log"),
-                                       QStringLiteral("Log the weight and the digital channels into FILE (needs "
-                                                      "--duration)."),
-                                       QStringLiteral("FILE"))
-                 << QCommandLineOption(QStringLiteral("duration"),
-                                       QStringLiteral("--log: how long to log, in seconds (Ctrl+C ends earlier)."),
-                                       QStringLiteral("SECONDS"))
-                 << QCommandLineOption(QStringLiteral("rate"),
-                                       QStringLiteral("--log: auto (every sample the indicator sends; the default), "
-                                                      "10hz, 1hz or 10s."),
-                                       QStringLiteral("RATE"))
-                 << QCommandLineOption(QStringLiteral("channel"),
-                                       QStringLiteral("--log: digital channel N (1 to 8) logs SIGNAL: None, Motion, "
-                                                      "Zero, Output 1 ... Output 8, or 0 to 10. Repeatable."),
-                                       QStringLiteral("N=SIGNAL"))
-                 << QCommandLineOption(QStringLiteral("comment"), QStringLiteral("--log: the log's comment line."),
-                                       QStringLiteral("TEXT"))
-                 << QCommandLineOption(QStringLiteral("csv"),
-                                       QStringLiteral("--log: also write the samples as CSV into FILE."),
-                                       QStringLiteral("FILE"));
+    verb.options
+        << QCommandLineOption(QStringLiteral("log"),
+                              QStringLiteral("Log the weight and the digital channels into FILE (needs "
+                                             "--duration)."),
+                              QStringLiteral("FILE"))
+        << QCommandLineOption(QStringLiteral("duration"),
+                              QStringLiteral("--log: how long to log, in seconds (Ctrl+C ends earlier)."),
+                              QStringLiteral("SECONDS"))
+        << QCommandLineOption(QStringLiteral("rate"),
+                              QStringLiteral("--log: auto (every sample the indicator sends; the default), "
+                                             "10hz, 1hz or 10s."),
+                              QStringLiteral("RATE"))
+        << QCommandLineOption(QStringLiteral("channel"),
+                              QStringLiteral("--log: digital channel N (1 to 8) logs SIGNAL: None, Motion, "
+                                             "Zero, Output 1 ... Output 8, or 0 to 10. Repeatable."),
+                              QStringLiteral("N=SIGNAL"))
+        << QCommandLineOption(QStringLiteral("comment"), QStringLiteral("--log: the log's comment line."),
+                              QStringLiteral("TEXT"))
+        << QCommandLineOption(QStringLiteral("csv"),
+                              QStringLiteral("--log: also write the samples as CSV into FILE."),
+                              QStringLiteral("FILE"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("log")); };
     verb.run = RunLog;
     return verb;

@@ -5,8 +5,8 @@
 #include "ComSettingsConfig.h"
 #include "CommandLink.h"
 #include "DeviceFinderMenu.h"
-#include "FailureBoxes.h"
 #include "DisplayPage.h"
+#include "FailureBoxes.h"
 #include "HelpWindow.h"
 #include "Instrument.h"
 #include "LogPage.h"
@@ -64,12 +64,6 @@ void TFrmMain::FormDestroy()
     FInstrument->disconnect(this);
     // The page control may report page changes while its pages are freed.
     PgCMain->disconnect(this);
-    TCommandLink& link = Link();
-    link.OnStatusText = nullptr;
-    link.ShowTerminalLine = nullptr;
-    link.SetDisplaySink(lmDisplay, nullptr);
-    link.SetDisplaySink(lmCalibration, nullptr);
-    link.SetReplySink(lmLog, nullptr);
     FInstrument.reset();
     FTrafficLog->StopTrafficLog();
     kx::setDialogParent(nullptr);
@@ -90,9 +84,8 @@ void TFrmMain::FormCreate()
     setStatusBar(FStatusBar);
     FSettingsPage = new TSettingsPage(*PgCMain, *FSettings, this);
     connect(FSettingsPage, &TSettingsPage::StatusTextNeeded, this, &TFrmMain::UpdateStatusText);
-    TCommandLink& link = Link();
-    link.OnStatusText = [this](int panel, const QByteArray& text) { FStatusBar->SetPanelText(panel, text); };
-    link.ShowTerminalLine = [this](const QByteArray& line) { PgCMain->tsTest->ShowTerminalLine(line); };
+    connect(&Link(), &TCommandLink::StatusText, FStatusBar, &TStatusBar::SetPanelText);
+    connect(&Link(), &TCommandLink::TerminalLine, PgCMain->tsTest, &TTerminalPage::ShowTerminalLine);
     kx::ShowLinkFailures(*FInstrument, this);
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
@@ -102,7 +95,7 @@ void TFrmMain::FormCreate()
     FLog->TakeFileCommands(*FSettingsWindow);
     SetConnectedState(false);
     ApplyDecimalPoint(FDat.DecimalPointChar());
-    FTrafficLog->Attach(link);
+    FTrafficLog->Attach(Link());
     if (FDat.CommsLoggingEnabled())
         FTrafficLog->StartTrafficLog(QString::fromLatin1(FDat.CommsLoggingFile()));
     connect(FInstrument.get(), &TInstrument::ConnectedChanged, this, &TFrmMain::SetConnectedState);
@@ -140,10 +133,11 @@ void TFrmMain::ShowDisplayDataOn(TLinkMode mode, TPexMimicDisp& mimic)
 {
     auto* repaint = new kx::RateLimiter(
         LcdRepaintIntervalMs, [&mimic] { mimic.UpdateLCD(); }, this);
-    Link().SetDisplaySink(mode, [&mimic, repaint](const QByteArray& data) {
-        if (mimic.LCD.SetDisplayData(data))
-            repaint->Request();
-    });
+    connect(&Link(), &TCommandLink::DisplayData, &mimic,
+            [&mimic, repaint, mode](TLinkMode of, const QByteArray& data) {
+                if (of == mode && mimic.LCD.SetDisplayData(data))
+                    repaint->Request();
+            });
 }
 
 void TFrmMain::ConfigureMimic(TPexMimicDisp& mimic, bool withKeys)

@@ -22,10 +22,11 @@ bool SignalAnswer::EnterSignal(const QString& prompt, QByteArray& value)
 CalRig::CalRig(std::unique_ptr<TIOIface> transport)
 {
     link.ResponseTimeout = 20;
-    link.LogTraffic = [this](const QByteArray& direction, const QByteArray& data) {
-        if (direction == "out")
-            sent << data;
-    };
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [this](const QByteArray& direction, const QByteArray& data) {
+                         if (direction == "out")
+                             sent << data;
+                     });
     if (transport) {
         link.InstallTransport(std::move(transport));
         link.ResetLink();
@@ -41,7 +42,7 @@ CalRig::CalRig(std::unique_ptr<TIOIface> transport)
 CalRig::~CalRig()
 {
     tick.stop();
-    link.LogTraffic = nullptr;
+    QObject::disconnect(&link, &TCommandLink::Traffic, nullptr, nullptr);
 }
 
 std::unique_ptr<CalRig> CalRig::WithSimulator(kxsim::SimOptions options)

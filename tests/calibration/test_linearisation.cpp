@@ -28,7 +28,8 @@ TEST(Linearisation, SetAndClearAreReadBackIntoTheRecord)
     EXPECT_EQ(rig->Sent(3), (QList<QByteArray>{"LIC5;", "LIC?5;", "TDD1;"}));
     EXPECT_EQ(rig->settings.Working.LinPercent[4], 0);
     EXPECT_EQ(rig->reads, 0) << "linearisation reads no settings";
-    EXPECT_FALSE(rig->link.OnLinearisationPoint) << "the read-back leaves the link's hook as it found it";
+    emit rig->link.LinearisationPoint(5, 77, 77);
+    EXPECT_EQ(rig->settings.Working.LinPercent[4], 0) << "the read-back's subscription ends with it";
 }
 
 TEST(Linearisation, FailuresNameTheStep)

@@ -59,17 +59,15 @@ void ViewerRig::WriteConfig(bool serial, const QByteArray& general)
 void ViewerRig::Record()
 {
     TCommandLink& link = window->Link();
-    auto log = link.LogTraffic;
-    link.LogTraffic = [this, log](const QByteArray& direction, const QByteArray& data) {
-        if (direction == "out") {
-            sent << data;
-            sentAtTick << ticks;
-        } else {
-            received << data;
-        }
-        if (log)
-            log(direction, data);
-    };
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [this](const QByteArray& direction, const QByteArray& data) {
+                         if (direction == "out") {
+                             sent << data;
+                             sentAtTick << ticks;
+                         } else {
+                             received << data;
+                         }
+                     });
     QObject::connect(&window->Instrument(), &TInstrument::Ticked, window.get(), [this] { ++ticks; });
 }
 

@@ -3,6 +3,7 @@
 #include "CommandLink.h"
 #include "IOIface.h"
 #include "Indicator.h"
+#include "LinkHooks.h"
 #include "ScriptedDialogs.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
@@ -316,9 +317,10 @@ TEST_F(CrossCheck, DirectSignalsLinearisationAndBlocksThroughTheViewersAcceptors
     ASSERT_TRUE(Command("WMD1,0"));
 
     QList<std::array<qint32, 3>> points;
-    link.OnLinearisationPoint = [&](int n, qint32 percent, qint32 weight) {
-        points.append({n, percent, weight});
-    };
+    QObject::connect(&link, &TCommandLink::LinearisationPoint, &link,
+                     [&](int n, qint32 percent, qint32 weight) {
+                         points.append({n, percent, weight});
+                     });
     ASSERT_TRUE(Command("LIC2,2000", 2000)); // half of the default full scale, count-by 1
     ASSERT_TRUE(link.Transact("LIC?2;", false, &TCommandLink::LicReply, "LIC2,"));
     ASSERT_TRUE(Command("LIC3;"));
@@ -365,7 +367,7 @@ TEST_F(CrossCheck, WeightSamplesPolledAndContinuous)
 
     QList<QByteArray> replies;
     link.LinkMode = lmLog;
-    link.SetReplySink(lmLog, [&](const QByteArray& r) { replies.append(r); });
+    kxtest::onModeReply(link, lmLog, [&](const QByteArray& r) { replies.append(r); });
     link.SendCommand("MSV?,0;");
     ASSERT_TRUE(kxtest::waitUntil([&] { return replies.size() >= 10; }));
     link.SendCommand("STP;");
@@ -400,7 +402,7 @@ TEST_F(CrossCheck, DisplayDataAndKeys)
     ASSERT_TRUE(kxtest::waitUntil([&] { return Ask("MSV?").startsWith("123,2,"); }, 8000)) << "settled";
     QByteArray data;
     link.LinkMode = lmDisplay;
-    link.SetDisplaySink(lmDisplay, [&](const QByteArray& d) { data = d; });
+    kxtest::onDisplayData(link, lmDisplay, [&](const QByteArray& d) { data = d; });
     link.SendCommand("FPL?;");
     ASSERT_TRUE(kxtest::waitUntil([&] { return !data.isEmpty(); }));
     ASSERT_EQ(data.size(), 20);

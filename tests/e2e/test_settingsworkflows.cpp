@@ -1,8 +1,8 @@
 // Reading and writing settings against the simulator over TCP: which commands reach the
 // indicator, what the records hold afterwards, the passcode step, and the silent indicator.
-#include "FailureBoxes.h"
 #include "BatchTransfer.h"
 #include "CommandLink.h"
+#include "FailureBoxes.h"
 #include "IOIface.h"
 #include "Indicator.h"
 #include "ReadSettingsWorkflow.h"
@@ -81,13 +81,15 @@ protected:
         link.ResponseTimeout = 20;
         link.ResetLink();
         link.Transport()->Open();
-        link.LogTraffic = [this](const QByteArray& direction, const QByteArray& data) {
-            if (direction == "out")
-                sent << data.chopped(1);
-            if (log.IsOpen())
-                log.LogTraffic({}, direction, data);
-        };
-        link.LogLine = [this](const QByteArray& line) { log.WriteLogLine(line); };
+        QObject::connect(&link, &TCommandLink::Traffic, &link,
+                         [this](const QByteArray& direction, const QByteArray& data) {
+                             if (direction == "out")
+                                 sent << data.chopped(1);
+                             if (log.IsOpen())
+                                 log.LogTraffic({}, direction, data);
+                         });
+        QObject::connect(&link, &TCommandLink::LogMessage, &link,
+                         [this](const QByteArray& line) { log.WriteLogLine(line); });
         QObject::connect(&ticker, &QTimer::timeout, &link, [this] { link.LinkTick([] {}); });
         kx::ShowTransactionFailures(link, &link);
         ticker.setTimerType(Qt::PreciseTimer);
@@ -276,12 +278,11 @@ TEST_F(SettingsWorkflows, ASilentIndicatorEndsTheReadAfterFourSends)
     Start(o);
     TReadSettingsWorkflow read(link, model, host);
     QList<int> ticks;
-    auto logTraffic = link.LogTraffic;
-    link.LogTraffic = [&](const QByteArray& direction, const QByteArray& data) {
-        logTraffic(direction, data);
-        if (direction == "out")
-            ticks << read.Transfer().TickCount();
-    };
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [&](const QByteArray& direction, const QByteArray&) {
+                         if (direction == "out")
+                             ticks << read.Transfer().TickCount();
+                     });
     const TdataM90 before = model.Working;
     EXPECT_FALSE(read.Run());
     EXPECT_EQ(ticks, (QList<int>{3, 204, 405, 606}));

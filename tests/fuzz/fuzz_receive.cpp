@@ -2,6 +2,7 @@
 // every link mode, with every reply sink and the terminal and status hooks bound.
 #include "CommandLink.h"
 #include "FuzzSupport.h"
+#include "LinkHooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -22,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++handed;
     };
     for (TLinkMode mode : {lmDisplay, lmCalibration})
-        link.SetDisplaySink(mode, count);
+        kxtest::onDisplayData(link, mode, count);
     for (TLinkMode mode : {lmLog, lmReadTransfer, lmWriteTransfer})
-        link.SetReplySink(mode, count);
-    link.OnStatusText = [](int, const QByteArray&) {};
-    link.ShowTerminalLine = [](const QByteArray&) {};
-    link.LogTraffic = [](const QByteArray&, const QByteArray&) {};
-    link.LogLine = [](const QByteArray&) {};
+        kxtest::onModeReply(link, mode, count);
+    QObject::connect(&link, &TCommandLink::StatusText, &link, [](int, const QByteArray&) {});
+    QObject::connect(&link, &TCommandLink::TerminalLine, &link, [](const QByteArray&) {});
+    QObject::connect(&link, &TCommandLink::Traffic, &link, [](const QByteArray&, const QByteArray&) {});
+    QObject::connect(&link, &TCommandLink::LogMessage, &link, [](const QByteArray&) {});
     std::vector<qsizetype> cuts;
     for (int i = 0; i < splits; ++i)
         cuts.push_back(input.take());

@@ -26,7 +26,8 @@ protected:
         link.InstallTransport(std::move(transport));
         link.ResetLink();
         link.LinkMode = lmReadTransfer;
-        link.LogLine = [this](const QByteArray& line) { logLines << line; };
+        QObject::connect(&link, &TCommandLink::LogMessage, &link,
+                         [this](const QByteArray& line) { logLines << line; });
         QObject::connect(&transfer, &TBatchTransfer::Finished, &transfer, [this](TResult r) {
             finished << r;
             finishedAtTick = transfer.TickCount();
@@ -187,7 +188,8 @@ TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
     link.ResetLink();
     link.LinkMode = lmWriteTransfer;
     QList<QByteArray> logLines;
-    link.LogLine = [&](const QByteArray& line) { logLines << line; };
+    QObject::connect(&link, &TCommandLink::LogMessage, &link,
+                     [&](const QByteArray& line) { logLines << line; });
     fake->responder = [](const QByteArray&) { return QByteArray("?\r"); };
 
     TBatchTransfer transfer(link);

@@ -2,6 +2,7 @@
 // mode, the poll-tick countdowns, the acceptors and the transaction rules.
 #include "CommandLink.h"
 #include "FailureBoxes.h"
+#include "LinkHooks.h"
 #include "LinkPeers.h"
 #include "ScriptedDialogs.h"
 
@@ -24,16 +25,19 @@ protected:
         link.InstallTransport(std::move(transport));
         link.ResponseTimeout = 5;
         link.ResetLink();
-        link.OnStatusText = [this](int panel, const QByteArray& text) { (panel ? replies : sent) << text; };
-        link.ShowTerminalLine = [this](const QByteArray& line) { terminal << line; };
-        link.LogTraffic = [this](const QByteArray& dir, const QByteArray& data) {
-            traffic << dir + ":" + data;
-        };
-        link.LogLine = [this](const QByteArray& line) { logLines << line; };
+        QObject::connect(&link, &TCommandLink::StatusText, &link,
+                         [this](int panel, const QByteArray& text) { (panel ? replies : sent) << text; });
+        QObject::connect(&link, &TCommandLink::TerminalLine, &link,
+                         [this](const QByteArray& line) { terminal << line; });
+        QObject::connect(
+            &link, &TCommandLink::Traffic, &link,
+            [this](const QByteArray& dir, const QByteArray& data) { traffic << dir + ":" + data; });
+        QObject::connect(&link, &TCommandLink::LogMessage, &link,
+                         [this](const QByteArray& line) { logLines << line; });
         for (TLinkMode mode : {lmDisplay, lmCalibration})
-            link.SetDisplaySink(mode, [this, mode](const QByteArray& d) { routed << tag(mode) + d; });
+            kxtest::onDisplayData(link, mode, [this, mode](const QByteArray& d) { routed << tag(mode) + d; });
         for (TLinkMode mode : {lmLog, lmReadTransfer, lmWriteTransfer})
-            link.SetReplySink(mode, [this, mode](const QByteArray& r) { routed << tag(mode) + r; });
+            kxtest::onModeReply(link, mode, [this, mode](const QByteArray& r) { routed << tag(mode) + r; });
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { link.LinkTick(pollStep); });
         ticker.setInterval(1);
         // The boxes the window shows for the link's failures.
@@ -172,15 +176,16 @@ TEST_F(LinkTest, KeepsReplyOrderWhenAHandlerReceivesNested)
     // A reply's handler that runs a nested loop may see the next bytes delivered there.
     link.LinkMode = lmLog;
     bool nested = false;
-    link.SetReplySink(lmLog, [&](const QByteArray& reply) {
-        routed << reply;
+    QList<QByteArray> order;
+    kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
+        order << reply;
         if (!nested) {
             nested = true;
             link.ReceiveData("C\r");
         }
     });
     fake->Feed("A\rB\r");
-    EXPECT_EQ(routed, (QList<QByteArray>{"A", "B", "C"}));
+    EXPECT_EQ(order, (QList<QByteArray>{"A", "B", "C"}));
 }
 
 // A handler that runs a nested loop (a box) while more bytes come in: the later reply waits
@@ -189,13 +194,14 @@ TEST_F(LinkTest, KeepsReplyOrderWhenAHandlerReceivesNested)
 TEST_F(LinkTest, EveryStepSeesRepliesInOrderWhenAHandlerRunsANestedLoop)
 {
     QList<QByteArray> steps;
-    link.OnStatusText = [&](int panel, const QByteArray& text) {
+    QObject::connect(&link, &TCommandLink::StatusText, &link, [&](int panel, const QByteArray& text) {
         if (panel == 1)
             steps << "status:" + text;
-    };
-    link.ShowTerminalLine = [&](const QByteArray& line) { steps << "terminal:" + line; };
+    });
+    QObject::connect(&link, &TCommandLink::TerminalLine, &link,
+                     [&](const QByteArray& line) { steps << "terminal:" + line; });
     link.LinkMode = lmLog;
-    link.SetReplySink(lmLog, [&](const QByteArray& reply) {
+    kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
         steps << "sink:" + reply;
         if (reply != "A")
             return;
@@ -214,7 +220,7 @@ TEST_F(LinkTest, ATransactionStartedFromAReplyHandlerGetsItsReply)
 {
     link.LinkMode = lmLog;
     bool accepted = false;
-    link.SetReplySink(lmLog, [&](const QByteArray& reply) {
+    kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
         if (reply != "A")
             return;
         QTimer::singleShot(0, &link, [this] { fake->Feed("0\r"); });
@@ -325,11 +331,13 @@ const QString Invalid = "Invalid Setting";
 TEST_P(AcceptorTest, EndsTheTransaction)
 {
     const AcceptorCase& c = GetParam();
-    link.OnProtectedPort = [this](int port) { logLines << "port " + QByteArray::number(port); };
-    link.OnLinearisationPoint = [this](int point, qint32 percent, qint32 weight) {
-        logLines << QByteArray("lin ") + QByteArray::number(point) + ' ' + QByteArray::number(percent) + ' ' +
-                        QByteArray::number(weight);
-    };
+    QObject::connect(&link, &TCommandLink::ProtectedPort, &link,
+                     [this](int port) { logLines << "port " + QByteArray::number(port); });
+    QObject::connect(&link, &TCommandLink::LinearisationPoint, &link,
+                     [this](int point, qint32 percent, qint32 weight) {
+                         logLines << QByteArray("lin ") + QByteArray::number(point) + ' ' +
+                                         QByteArray::number(percent) + ' ' + QByteArray::number(weight);
+                     });
     fake->responder = [&](const QByteArray&) {
         return c.answer.isEmpty() ? QByteArray() : c.answer + "\r\n";
     };
@@ -520,8 +528,9 @@ TEST_F(LinkTest, LateReplyIsAcceptedByNobody)
 {
     FeedingDialogs late(fake); // "?" comes while "Instrument Not Responding" is shown
     QList<QByteArray> log;
-    link.LogTraffic = [&](const QByteArray& dir, const QByteArray& data) { log << dir + ":" + data; };
-    link.LogLine = [&](const QByteArray& line) { log << line; };
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [&](const QByteArray& dir, const QByteArray& data) { log << dir + ":" + data; });
+    QObject::connect(&link, &TCommandLink::LogMessage, &link, [&](const QByteArray& line) { log << line; });
     ticker.start();
     EXPECT_FALSE(link.Transact("TDD1", false, &TCommandLink::CheckedAckReply));
     EXPECT_EQ(late.texts, QStringList{NotResponding});

@@ -2,6 +2,7 @@
 // that go on while a box is open.
 #include "FailureBoxes.h"
 #include "Instrument.h"
+#include "LinkHooks.h"
 #include "OpenBoxDialogs.h"
 #include "RecordingTransport.h"
 #include "TestUtil.h"
@@ -25,7 +26,8 @@ protected:
         });
         QObject::connect(&instrument, &TInstrument::Enquired, &instrument,
                          [this](bool answered) { events << (answered ? "answered" : "silent"); });
-        instrument.Link().SetDisplaySink(lmDisplay, [this](const QByteArray& data) { display = data; });
+        kxtest::onDisplayData(instrument.Link(), lmDisplay,
+                              [this](const QByteArray& data) { display = data; });
         instrument.SetResponseTimeout(5);
         kx::ShowLinkFailures(instrument, &instrument);
     }

@@ -33,12 +33,14 @@ TEST(SecretText, SendCommandShowsAndLogsItMasked)
     linktest::FakeTransport* fake = transport.get();
     link.InstallTransport(std::move(transport));
     QList<QByteArray> status, terminal, traffic;
-    link.OnStatusText = [&](int panel, const QByteArray& text) {
+    QObject::connect(&link, &TCommandLink::StatusText, &link, [&](int panel, const QByteArray& text) {
         if (panel == 0)
             status << text;
-    };
-    link.ShowTerminalLine = [&](const QByteArray& line) { terminal << line; };
-    link.LogTraffic = [&](const QByteArray& dir, const QByteArray& data) { traffic << dir + ":" + data; };
+    });
+    QObject::connect(&link, &TCommandLink::TerminalLine, &link,
+                     [&](const QByteArray& line) { terminal << line; });
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [&](const QByteArray& dir, const QByteArray& data) { traffic << dir + ":" + data; });
     link.SendCommand("PCD1234");
     EXPECT_EQ(fake->written, QList<QByteArray>{"PCD1234;"});
     EXPECT_EQ(status, QList<QByteArray>{"PCD****"});

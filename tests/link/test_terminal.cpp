@@ -28,7 +28,8 @@ protected:
         transport = owned.get();
         link.InstallTransport(std::move(owned));
         link.LinkMode = lmTerminal;
-        link.ShowTerminalLine = [this](const QByteArray& line) { page.ShowTerminalLine(line); };
+        QObject::connect(&link, &TCommandLink::TerminalLine, &link,
+                         [this](const QByteArray& line) { page.ShowTerminalLine(line); });
         page.show();
         page.activateWindow();
         page.FocusSendEdit();

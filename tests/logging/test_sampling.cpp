@@ -8,16 +8,16 @@
 #include "LogPage.h"
 #include "MainPages.h"
 #include "ManualClock.h"
+#include "SettingsRecord.h"
 #include "Simulator.h"
 #include "TestUtil.h"
-#include "SettingsRecord.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <qcustomplot.h>
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 namespace
 {
@@ -135,10 +135,11 @@ TEST_F(LoggingWithoutCof12, RefusedCof12FallsBackToCof11AndWarnsOfTheOutputsThat
 {
     Start(0, {{2, 8}, {4, 7}});
     EXPECT_EQ(SentSinceStart().mid(0, 3), (QList<QByteArray>{"S99;COF12;", "S99;COF11;", "MSV?,0;"}));
-    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning),
-              QStringList{"Your indicator doesn't support COF12, therefore the following IOs cannot be logged: "
-                          "Digital 3: Output 6, Digital 5: Output 5, . To log IOs 5 to 8 please upgrade the "
-                          "indicator to R60u or above."});
+    EXPECT_EQ(
+        rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning),
+        QStringList{"Your indicator doesn't support COF12, therefore the following IOs cannot be logged: "
+                    "Digital 3: Output 6, Digital 5: Output 5, . To log IOs 5 to 8 please upgrade the "
+                    "indicator to R60u or above."});
     const TSampleStore& store = page().Model().Store;
     ASSERT_TRUE(kxtest::waitUntil([&] { return store.Count() >= 10; }));
     EXPECT_EQ(store.EverOn() & 0b10100, 0);
@@ -239,4 +240,15 @@ TEST_F(Sampler, SamplesStreamingInAreDrawnAtMostThirtyTimesASecond)
     const int redraws = page->Redraws() - before;
     EXPECT_GE(redraws, 2);
     EXPECT_LE(redraws, 17);
+}
+
+// The page's subscription to the link's replies ends with the page, whichever of the two goes
+// first (the checked build reports a use of freed memory otherwise).
+TEST_F(Sampler, APageDestroyedBeforeItsLinkLeavesNoSubscriptionBehind)
+{
+    Start();
+    page.reset();
+    link.LinkMode = lmLog;
+    link.DispatchReply("12.34,0,2");
+    SUCCEED();
 }
