@@ -2,7 +2,6 @@
 // every link mode, with every reply sink and the terminal and status hooks bound.
 #include "CommandLink.h"
 #include "FuzzSupport.h"
-#include "LinkHooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -18,14 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     link.LastPoll = static_cast<TPollKind>(input.take() % (pkMode + 1));
     const int splits = input.take() % 8;
     qsizetype handed = 0;
-    const auto count = [&handed](const QByteArray& reply) {
+    const auto count = [&handed](TLinkMode, const QByteArray& reply) {
         kxfuzz::require(reply.size() <= TCommandLink::MaxReplyLength, "reply within the cap");
         ++handed;
     };
-    for (TLinkMode mode : {lmDisplay, lmCalibration})
-        kxtest::onDisplayData(link, mode, count);
-    for (TLinkMode mode : {lmLog, lmReadTransfer, lmWriteTransfer})
-        kxtest::onModeReply(link, mode, count);
+    QObject::connect(&link, &TCommandLink::DisplayData, &link, count);
+    QObject::connect(&link, &TCommandLink::ModeReply, &link, count);
     QObject::connect(&link, &TCommandLink::StatusText, &link, [](int, const QByteArray&) {});
     QObject::connect(&link, &TCommandLink::TerminalLine, &link, [](const QByteArray&) {});
     QObject::connect(&link, &TCommandLink::Traffic, &link, [](const QByteArray&, const QByteArray&) {});
