@@ -28,12 +28,12 @@ std::optional<TConnectTarget> ParseTcp(const QString& rest)
     if (colon <= 0)
         return std::nullopt;
     QString host = rest.left(colon);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+    const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
+    if (bracketed)
         host = host.mid(1, host.size() - 2);
-    else if (host.contains(QLatin1Char(':')) || host.contains(QLatin1Char('[')))
-        return std::nullopt;
     const auto port = ToNumber(rest.mid(colon + 1), 1, 65535);
-    if (!port || host.isEmpty() || host.contains(QLatin1Char('[')) || host.contains(QLatin1Char(']')))
+    if (!port || host.isEmpty() || host.contains(QLatin1Char('[')) || host.contains(QLatin1Char(']')) ||
+        (!bracketed && host.contains(QLatin1Char(':'))))
         return std::nullopt;
     TConnectTarget target;
     target.tcp = true;
@@ -105,8 +105,8 @@ bool Refuse(QString* error, const QString& text)
     return false;
 }
 
-// The option that an argument names ("--wait", "-h", "--wait=5"), when it takes a value from
-// the next argument.
+// Whether the argument is an option ("--wait", not "--wait=5") that takes the next argument
+// as its value.
 bool TakesNextArgument(const QString& argument, const QList<QCommandLineOption>& options)
 {
     if (!argument.startsWith(QLatin1Char('-')) || argument.contains(QLatin1Char('=')))

@@ -48,6 +48,9 @@ TEST(CommandLine, ConnectTargets)
         {"tcp:[::1:2222", false, false, {}, 0, {}},
         {"serial:", false, false, {}, 0, {}},
         {"serial:ttyS0:fast", false, false, {}, 0, {}},
+        {"serial:ttyS0:1e300", false, false, {}, 0, {}},
+        {"tcp:host:inf", false, false, {}, 0, {}},
+        {"tcp:host:2222.5", false, false, {}, 0, {}},
         {"udp:host:1", false, false, {}, 0, {}},
     };
     for (const Case& c : cases) {
