@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,10 +66,54 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The file a save of target writes: a symbolic link is followed (to a target that may not
+// exist yet), so the save replaces the link's file and the link stays. Empty with *error set
+// for a loop of links.
+QString FollowLinks(const QString& target, QString* error)
+{
+    QString path = target;
+    for (int hops = 0;; ++hops) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st = {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        if (hops == 40) {
+            errno = ELOOP;
+            break;
+        }
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
+        if (n < 0)
+            break;
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        path = next.startsWith(QLatin1Char('/')) ? next
+                                                 : QFileInfo(path).absolutePath() + QLatin1Char('/') + next;
+    }
+    Fail(error, QStringLiteral("Cannot follow the link %1").arg(target));
+    return {};
+}
+
+// Only a regular file is replaced: a folder, a pipe or a device would lose what it is (and
+// a pipe's reader or a device would never see the bytes).
+bool RefuseSpecial(const struct stat& st, const QString& target, QString* error)
+{
+    if (S_ISREG(st.st_mode))
+        return false;
+    if (error)
+        *error = S_ISDIR(st.st_mode)
+                     ? QStringLiteral("%1 is a folder, not a file").arg(target)
+                     : QStringLiteral("%1 is not a regular file (a device or a pipe)").arg(target);
+    return true;
+}
+
 } // namespace
 
-bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
+bool WriteFileReplacing(const QString& given, const QByteArray& bytes, QString* error)
 {
+    const QString target = FollowLinks(given, error);
+    if (target.isEmpty())
+        return false;
     const QByteArray path = QFile::encodeName(target);
     const QByteArray saving = QFile::encodeName(SavingName(target));
     // Saves into one folder take turns (a killed save's lock goes with it). Without a readable
@@ -79,8 +124,12 @@ bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString*
         return Fail(error, QStringLiteral("Cannot lock the folder of %1").arg(target));
     struct stat old = {};
     const bool replacing = ::stat(path.constData(), &old) == 0;
-    // A leftover of a save that was cut short is taken over.
-    const Fd fd(::open(saving.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (replacing && RefuseSpecial(old, given, error))
+        return false;
+    // A leftover of a save that was cut short is taken over: removed and made afresh, so a link
+    // or a pipe of that name never receives the bytes.
+    ::unlink(saving.constData());
+    const Fd fd(::open(saving.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return Fail(error, QStringLiteral("Cannot create %1").arg(SavingName(target)));
     if (replacing)

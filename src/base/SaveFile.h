@@ -7,6 +7,10 @@
 // short (the program killed, the power gone) leaves at most that one file, and the next save of
 // the same target takes it over. Saves into one folder take turns under a lock on the folder,
 // so two programs saving the same target at once never write into each other's copy.
+//
+// A target that is a symbolic link is saved through it: the file it points to is replaced (its
+// "<file>.saving" beside it) and the link stays. A target that is a folder, a pipe or a device
+// is refused and left as it is.
 #include <QByteArray>
 #include <QString>
 

@@ -255,7 +255,11 @@ void TIOIfaceSocket::SetPort(int port)
 
 QString TIOIfaceSocket::Description() const
 {
-    return QStringLiteral("%1:%2").arg(FHost.isEmpty() ? FAddress : FHost).arg(FPortNumber);
+    const QString peer = FHost.isEmpty() ? FAddress : FHost;
+    // An IPv6 address holds colons of its own: "[::1]:2222" keeps the port apart.
+    if (peer.contains(QLatin1Char(':')))
+        return QStringLiteral("[%1]:%2").arg(peer).arg(FPortNumber);
+    return QStringLiteral("%1:%2").arg(peer).arg(FPortNumber);
 }
 
 void TIOIfaceSocket::Open()

@@ -117,7 +117,7 @@ public:
     explicit TIOIfaceSocket(QObject* parent = nullptr);
     ~TIOIfaceSocket() override;
 
-    void SetHost(const QString& host);       // a host name, resolved when connecting
+    void SetHost(const QString& host);       // a host name, resolved when connecting, or an IPv6 address
     void SetAddress(const QString& address); // a numeric IPv4 address
     void SetPort(int port);
 

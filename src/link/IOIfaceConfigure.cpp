@@ -21,10 +21,14 @@ std::unique_ptr<TIOIface> BuildTransport(const TComSettings& values)
 {
     if (values.Tcp) {
         auto socket = std::make_unique<TIOIfaceSocket>();
-        if (IsNumericAddress(values.TcpHostname))
-            socket->SetAddress(QString::fromLatin1(values.TcpHostname));
+        QByteArray host = values.TcpHostname;
+        // An IPv6 address may come written as in a URL, "[::1]".
+        if (host.startsWith('[') && host.endsWith(']'))
+            host = host.mid(1, host.size() - 2);
+        if (IsNumericAddress(host))
+            socket->SetAddress(QString::fromLatin1(host));
         else
-            socket->SetHost(QString::fromLatin1(values.TcpHostname));
+            socket->SetHost(QString::fromLatin1(host));
         socket->SetPort(values.TcpPort);
         return socket;
     }

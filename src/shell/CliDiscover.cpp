@@ -8,21 +8,6 @@
 namespace
 {
 
-int NumberOption(const TCliContext& context, const QString& name, int min, int max, int fallback)
-{
-    if (!context.options.isSet(name))
-        return fallback;
-    bool ok = false;
-    const int value = context.options.value(name).toInt(&ok);
-    if (!ok || value < min || value > max)
-        throw TCliUsageError(QStringLiteral("--%1: expected a whole number from %2 to %3, not \"%4\"")
-                                 .arg(name)
-                                 .arg(min)
-                                 .arg(max)
-                                 .arg(context.options.value(name)));
-    return value;
-}
-
 int RunDiscover(TCliContext& context)
 {
     TDiscoverOptions options;
@@ -32,8 +17,10 @@ int RunDiscover(TCliContext& context)
             QStringLiteral("--discover: one ADDRESS at most, not \"%1\"").arg(addresses.join(' ')));
     if (!addresses.isEmpty())
         options.Address = addresses.first().toLatin1();
-    options.WaitMs = NumberOption(context, QStringLiteral("wait"), 0, 3'600'000, options.WaitMs);
-    options.Port = quint16(NumberOption(context, QStringLiteral("discover-port"), 1, 65535, options.Port));
+    options.WaitMs =
+        int(CliNumberOption(context.options, QStringLiteral("wait"), 0, 3'600'000, options.WaitMs, true));
+    options.Port = quint16(
+        CliNumberOption(context.options, QStringLiteral("discover-port"), 1, 65535, options.Port, true));
     options.OnSend = [&context](const TDeviceDiscovery::TTarget& target) {
         context.Progress(QStringLiteral("Asking %1 from %2")
                              .arg(QString::fromLatin1(target.Remote), QString::fromLatin1(target.Local)));
@@ -68,5 +55,6 @@ TCliVerb CliDiscoverVerb()
                                        QStringLiteral("PORT"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("discover")); };
     verb.run = RunDiscover;
+    verb.takesArguments = true;
     return verb;
 }

@@ -29,12 +29,8 @@ TCliVerb CliQueryVerb()
             else
                 anyReply(text);
         };
-        if (!link.Transact(command, false, refusal)) {
-            const TTransactResult result = link.LastResult();
-            throw kx::ViewerError(result == TTransactResult::NoAnswer
-                                      ? QStringLiteral("Instrument Not Responding")
-                                      : kx::DescribeFailure(command, result));
-        }
+        if (!link.Transact(command, false, refusal))
+            throw kx::ViewerError(TCliContext::FailureText(link));
         context.out << QString::fromLatin1(reply) << Qt::endl;
         return 0;
     };

@@ -16,8 +16,45 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+
+std::optional<TCliFailure> CliFailureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TCliUsageError& e) {
+        return TCliFailure{e.message(), 2};
+    } catch (const kx::ViewerError& e) {
+        return TCliFailure{e.message(), 1};
+    } catch (const std::exception& e) {
+        return TCliFailure{QString::fromLocal8Bit(e.what()), 1};
+    }
+    return std::nullopt;
+}
+
+TCliOutput::TCliOutput()
+{
+#ifdef Q_OS_UNIX
+    // A reader that went away (a pipe into head) makes a write fail, instead of ending the
+    // program before it can say so.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    // Written straight to the descriptor: each failed write is seen at once, none waits in a
+    // buffer of the C library.
+    std::fflush(stdout);
+    FFile.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    FStream.setDevice(&FFile);
+}
+
+std::optional<TCliFailure> TCliOutput::Finish()
+{
+    FStream.flush();
+    if (FStream.status() == QTextStream::Ok && FFile.error() == QFileDevice::NoError)
+        return std::nullopt;
+    return TCliFailure{QStringLiteral("Cannot write to standard output: %1").arg(FFile.errorString()), 1};
+}
 
 namespace
 {
@@ -28,25 +65,15 @@ template <class TApplication> class TCliApplication final : public TApplication
 {
 public:
     using TApplication::TApplication;
-    std::optional<QString> failure;
+    std::optional<TCliFailure> failure;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        try {
-            return TApplication::notify(receiver, event);
-        } catch (const kx::ViewerError& e) {
-            Fail(e.message());
-        } catch (const std::exception& e) {
-            Fail(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-
-private:
-    void Fail(const QString& text)
-    {
-        if (!failure)
-            failure = text;
+        bool handled = false;
+        const auto escaped = CliFailureOf([&] { handled = TApplication::notify(receiver, event); });
+        if (escaped && !failure)
+            failure = escaped;
+        return handled;
     }
 };
 
@@ -56,6 +83,13 @@ TCliContext::TCliContext(TInstrument& instrument, const QCommandLineParser& opti
                          const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err)
     : instrument(instrument), options(options), config(config), yes(yes), out(out), err(err), FTarget(target)
 {
+}
+
+QString TCliContext::FailureText(const TCommandLink& link)
+{
+    return link.LastResult() == TTransactResult::NoAnswer
+               ? QStringLiteral("Instrument Not Responding")
+               : kx::DescribeFailure(link.LastCommand(), link.LastResult());
 }
 
 void TCliContext::Progress(const QString& text)
@@ -104,10 +138,7 @@ bool TCliContext::Connect()
     if (instrument.Connected() && !instrument.Connecting()) {
         if (instrument.Answered())
             return true;
-        const TCommandLink& link = instrument.Link();
-        throw kx::ViewerError(link.LastResult() == TTransactResult::NoAnswer
-                                  ? QStringLiteral("Instrument Not Responding")
-                                  : kx::DescribeFailure(link.LastCommand(), link.LastResult()));
+        throw kx::ViewerError(FailureText(instrument.Link()));
     }
     if (!failure.isEmpty())
         throw kx::ViewerError(failure);
@@ -125,12 +156,12 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
     TCliApplication<TApplication> app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KX7300 Viewer"));
     QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
-    QTextStream out(stdout);
+    TCliOutput out;
     QTextStream err(stderr);
     TCliDialogs dialogs(err, line.yes);
 
     int code = 1;
-    try {
+    std::optional<TCliFailure> failure = CliFailureOf([&] {
         TdatViewer config(kx::AppPaths::ConfigFileForRun(line.configFile));
         TTrafficLog trafficLog;
         TInstrument instrument;
@@ -138,24 +169,20 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
         if (config.CommsLoggingEnabled())
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));
         TCliContext context(instrument, line.Parser(), config, line.connect ? &*line.connect : nullptr,
-                            line.yes, out, err);
+                            line.yes, out.Stream(), err);
         code = line.verb->run(context);
         instrument.Disconnect();
-    } catch (const TCliUsageError& e) {
-        err << e.message() << Qt::endl;
-        return 2;
-    } catch (const kx::ViewerError& e) {
-        err << e.message() << Qt::endl;
-        return 1;
-    } catch (const std::exception& e) {
-        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
-        return 1;
+    });
+    if (!failure)
+        failure = app.failure;
+    // A result that did not reach standard output (a full disk, a closed pipe) is no success.
+    const std::optional<TCliFailure> unwritten = out.Finish();
+    if (!failure && code == 0)
+        failure = unwritten;
+    if (failure) {
+        err << failure->text << Qt::endl;
+        return failure->code;
     }
-    if (app.failure) {
-        err << *app.failure << Qt::endl;
-        return 1;
-    }
-    out.flush();
     return code;
 }
 

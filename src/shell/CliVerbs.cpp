@@ -1,5 +1,7 @@
 #include "CliVerbs.h"
 
+#include <cmath>
+
 // One line per verb: the function (in the verb's own file) that describes it.
 #define KX_CLI_VERBS(X)                                                                                    \
     X(CliQueryVerb)                                                                                    \
@@ -21,4 +23,19 @@ const std::vector<TCliVerb>& CliVerbs()
     static const std::vector<TCliVerb> verbs = {KX_CLI_VERBS(KX_LIST_VERB)};
 #undef KX_LIST_VERB
     return verbs;
+}
+
+double CliNumberOption(const QCommandLineParser& parsed, const QString& name, double min, double max,
+                       double fallback, bool whole)
+{
+    if (!parsed.isSet(name))
+        return fallback;
+    const QString text = parsed.value(name);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && std::isfinite(value) && value >= min && value <= max && (!whole || value == std::floor(value)))
+        return value;
+    throw TCliUsageError(QStringLiteral("--%1: expected %2 from %3 to %4, not \"%5\"")
+                             .arg(name, whole ? QStringLiteral("a whole number") : QStringLiteral("a number"))
+                             .arg(QString::number(min, 'g', 15), QString::number(max, 'g', 15), text));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class TdatViewer;
+class TCommandLink;
 class TInstrument;
 struct TConnectTarget;
 
@@ -47,6 +48,9 @@ public:
     bool Connect();
     // One line of progress on standard error.
     void Progress(const QString& text);
+    // The one line for the link's last transaction that failed ("Instrument Not Responding",
+    // "the indicator refused XYZ?", "Connection to the indicator lost" ...).
+    static QString FailureText(const TCommandLink& link);
 
     // How long Connect waits for the line to come up (host look-up and TCP connect included).
     static constexpr int ConnectWaitMs = 15000;
@@ -60,8 +64,15 @@ struct TCliVerb {
     QList<QCommandLineOption> options; // shown by --help; the first names the verb
     std::function<bool(const QCommandLineParser& parsed)> wants;
     std::function<int(TCliContext& context)> run;
-    bool needsFonts = false; // draws text (a PDF): runs under a GUI application, offscreen
+    bool needsFonts = false;     // draws text (a PDF): runs under a GUI application, offscreen
+    bool takesArguments = false; // takes arguments after the options (--discover ADDRESS)
 };
+
+// The value of the number option name, from min to max, or fallback when it is not given.
+// Anything else ("5s", "inf", "nan", "1e300", or a fraction where whole is asked) is a usage
+// error naming the option.
+double CliNumberOption(const QCommandLineParser& parsed, const QString& name, double min, double max,
+                       double fallback, bool whole);
 
 // Every verb the program knows, in the order --help lists them.
 const std::vector<TCliVerb>& CliVerbs();

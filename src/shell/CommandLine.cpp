@@ -5,6 +5,7 @@
 #include "ComSettingsConfig.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <climits>
 
 namespace
@@ -19,17 +20,24 @@ std::optional<int> ToNumber(const QString& text, int min, int max)
     return value;
 }
 
+// "HOST:PORT", or "[IPV6]:PORT": an IPv6 address in brackets, so that its own colons are not
+// taken for the one before the port.
 std::optional<TConnectTarget> ParseTcp(const QString& rest)
 {
     const int colon = rest.lastIndexOf(':');
     if (colon <= 0)
         return std::nullopt;
+    QString host = rest.left(colon);
+    const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
+    if (bracketed)
+        host = host.mid(1, host.size() - 2);
     const auto port = ToNumber(rest.mid(colon + 1), 1, 65535);
-    if (!port)
+    if (!port || host.isEmpty() || host.contains(QLatin1Char('[')) || host.contains(QLatin1Char(']')) ||
+        (!bracketed && host.contains(QLatin1Char(':'))))
         return std::nullopt;
     TConnectTarget target;
     target.tcp = true;
-    target.host = rest.left(colon);
+    target.host = host;
     target.port = *port;
     return target;
 }
@@ -63,7 +71,8 @@ std::optional<TConnectTarget> TCommandLine::ParseConnect(const QString& text, QS
     else if (text.startsWith(QLatin1String("serial:")))
         target = ParseSerial(text.mid(7));
     if (!target && error)
-        *error = QStringLiteral("--connect %1: expected tcp:HOST:PORT or serial:PORT[:BAUD]").arg(text);
+        *error = QStringLiteral("--connect %1: expected tcp:HOST:PORT, tcp:[IPV6]:PORT or serial:PORT[:BAUD]")
+                     .arg(text);
     return target;
 }
 
@@ -86,6 +95,31 @@ TCommandLine::TCommandLine() : FParser(std::make_unique<QCommandLineParser>()) {
 
 TCommandLine::~TCommandLine() = default;
 
+namespace
+{
+
+bool Refuse(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Whether the argument is an option ("--wait", not "--wait=5") that takes the next argument
+// as its value.
+bool TakesNextArgument(const QString& argument, const QList<QCommandLineOption>& options)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument.contains(QLatin1Char('=')))
+        return false;
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const QCommandLineOption& option : options)
+        if (!option.valueName().isEmpty() && option.names().contains(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool TCommandLine::Parse(const QStringList& arguments, QString* error)
 {
     QCommandLineParser& parser = *FParser;
@@ -97,26 +131,30 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
                        "progress and errors to standard error; exit code 0 on success, 1 on a failure, "
                        "2 on a usage error.")
             .arg(verbNames.join(QStringLiteral(", "))));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // The arguments are decided before any application object exists, so the options of Qt's
+    // own (-platform, -style ...) are not taken; the environment (QT_QPA_PLATFORM ...) sets those.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption configOption(QStringLiteral("config"),
                                           QStringLiteral("Use FILE as the configuration file."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption connectOption(
         QStringLiteral("connect"),
-        QStringLiteral("Connect at start (a verb: connect with): tcp:HOST:PORT or serial:PORT[:BAUD]."),
+        QStringLiteral("Connect at start (a verb: connect with): tcp:HOST:PORT, tcp:[IPV6]:PORT or "
+                       "serial:PORT[:BAUD]."),
         QStringLiteral("TARGET"));
     const QCommandLineOption yesOption(QStringLiteral("yes"),
                                        QStringLiteral("Answer Yes to every question a verb asks."));
-    parser.addOptions({configOption, connectOption, yesOption});
-    for (const TCliVerb& v : CliVerbs())
+    QList<QCommandLineOption> all{helpOption, versionOption, configOption, connectOption, yesOption};
+    parser.addOptions({helpOption, configOption, connectOption, yesOption});
+    for (const TCliVerb& v : CliVerbs()) {
         parser.addOptions(v.options);
-    if (!parser.parse(arguments)) {
-        if (error)
-            *error = parser.errorText();
-        return false;
+        all << v.options;
     }
-    help = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
+    if (!parser.parse(arguments))
+        return Refuse(error, parser.errorText());
+    help = parser.isSet(helpOption);
     version = parser.isSet(versionOption);
     configFile = parser.value(configOption);
     yes = parser.isSet(yesOption);
@@ -128,19 +166,34 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     for (const TCliVerb& v : CliVerbs()) {
         if (!v.wants(parser))
             continue;
-        if (verb) {
-            if (error)
-                *error = QStringLiteral("--%1 and --%2 cannot run together").arg(verb->name, v.name);
-            return false;
-        }
+        if (verb)
+            return Refuse(error, QStringLiteral("--%1 and --%2 cannot run together").arg(verb->name, v.name));
         verb = &v;
     }
+    if (help || version)
+        return true;
+    // What no verb takes would otherwise open the window, where a script waits for ever.
+    for (const TCliVerb& v : CliVerbs()) {
+        if (&v == verb)
+            continue;
+        for (qsizetype i = 1; i < v.options.size(); ++i)
+            if (parser.isSet(v.options[i].names().constFirst()))
+                return Refuse(error, QStringLiteral("--%1 works only with --%2")
+                                         .arg(v.options[i].names().constFirst(), v.name));
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("--") && !TakesNextArgument(arguments[i - 1], all))
+            return Refuse(error, QStringLiteral("unexpected argument \"--\""));
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && !(verb && verb->takesArguments))
+        return Refuse(error, QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
     return true;
 }
 
-void TCommandLine::ShowHelpOrVersion()
+QString TCommandLine::HelpOrVersionText() const
 {
     if (help)
-        FParser->showHelp(0);
-    FParser->showVersion();
+        return FParser->helpText();
+    return QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                         QCoreApplication::applicationVersion());
 }

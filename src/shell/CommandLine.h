@@ -14,7 +14,7 @@ struct TComSettings;
 
 struct TConnectTarget {
     bool tcp = false;
-    QString host; // TCP: host name or numeric address
+    QString host; // TCP: host name or numeric address (an IPv6 one without its brackets)
     int port = 0; // TCP port
     QString serialPort;
     std::optional<int> baud; // serial: kept from the configuration when not given
@@ -34,14 +34,17 @@ public:
     const TCliVerb* verb = nullptr;        // the verb asked for; none: the window
 
     // Parses the arguments (the program's name first); needs no application object and
-    // prints nothing. False with a message for arguments that cannot be used.
+    // prints nothing. False with a message for arguments that cannot be used: besides unknown
+    // options, an option of a verb without that verb, a stray argument or "--" (each would
+    // otherwise open the window).
     bool Parse(const QStringList& arguments, QString* error);
     // The parsed arguments, for the verb's own options.
     const QCommandLineParser& Parser() const { return *FParser; }
-    // Prints --help's or --version's text and ends the program; needs a QCoreApplication.
-    [[noreturn]] void ShowHelpOrVersion();
+    // The text --help or --version prints; needs a QCoreApplication.
+    QString HelpOrVersionText() const;
 
-    // "tcp:HOST:PORT" or "serial:PORT[:BAUD]"; none with a message for anything else.
+    // "tcp:HOST:PORT", "tcp:[IPV6]:PORT" or "serial:PORT[:BAUD]"; none with a message for
+    // anything else.
     static std::optional<TConnectTarget> ParseConnect(const QString& text, QString* error);
     // The configuration's connection with the target's values put over it.
     static TComSettings ConnectValues(const TdatViewer& dat, const TConnectTarget& target);

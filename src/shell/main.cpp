@@ -39,12 +39,18 @@ int RunWindow(TdatViewer& dat, const TCommandLine& options)
 }
 
 // --help and --version print and end; they need no display.
-[[noreturn]] void PrintHelpOrVersion(int& argc, char** argv, TCommandLine& options)
+int PrintHelpOrVersion(int& argc, char** argv, const TCommandLine& options)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KX7300 Viewer"));
     QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
-    options.ShowHelpOrVersion();
+    TCliOutput out;
+    out.Stream() << options.HelpOrVersionText();
+    if (const auto failure = out.Finish()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure->text));
+        return failure->code;
+    }
+    return 0;
 }
 
 } // namespace
@@ -61,7 +67,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.help || options.version)
-        PrintHelpOrVersion(argc, argv, options);
+        return PrintHelpOrVersion(argc, argv, options);
     if (options.verb)
         return RunCliVerb(argc, argv, options);
 

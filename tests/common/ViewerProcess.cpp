@@ -7,7 +7,8 @@
 namespace kxtest
 {
 
-ViewerRun runViewer(const QStringList& arguments, int timeoutMs)
+ViewerRun runViewer(const QStringList& arguments, int timeoutMs,
+                    const std::function<void(QProcess&)>& prepare)
 {
     QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -15,6 +16,8 @@ ViewerRun runViewer(const QStringList& arguments, int timeoutMs)
         env.remove(QString::fromLatin1(name));
     viewer.setProcessEnvironment(env);
     const QString config = tempDir() + "/none.ini";
+    if (prepare)
+        prepare(viewer);
     viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"), QStringList{"--config", config} + arguments);
     EXPECT_TRUE(viewer.waitForStarted());
     EXPECT_TRUE(waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, timeoutMs));

@@ -4,6 +4,9 @@
 // own event loop goes on (so in-process simulators and peers keep answering).
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QProcess;
 
 namespace kxtest
 {
@@ -13,6 +16,8 @@ struct ViewerRun {
     QString out, err;
 };
 
-ViewerRun runViewer(const QStringList& arguments, int timeoutMs = 30000);
+// prepare, when given, sets up the process before it starts (its standard output, say).
+ViewerRun runViewer(const QStringList& arguments, int timeoutMs = 30000,
+                    const std::function<void(QProcess&)>& prepare = {});
 
 } // namespace kxtest
