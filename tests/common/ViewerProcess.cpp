@@ -7,9 +7,8 @@
 namespace kxtest
 {
 
-ViewerRun runViewer(const QStringList& arguments, int timeoutMs)
+void startViewer(QProcess& viewer, const QStringList& arguments)
 {
-    QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
@@ -17,6 +16,12 @@ ViewerRun runViewer(const QStringList& arguments, int timeoutMs)
     const QString config = tempDir() + "/none.ini";
     viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"), QStringList{"--config", config} + arguments);
     EXPECT_TRUE(viewer.waitForStarted());
+}
+
+ViewerRun runViewer(const QStringList& arguments, int timeoutMs)
+{
+    QProcess viewer;
+    startViewer(viewer, arguments);
     EXPECT_TRUE(waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, timeoutMs));
     ViewerRun run;
     run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace kxtest
 {
 
@@ -14,5 +16,7 @@ struct ViewerRun {
 };
 
 ViewerRun runViewer(const QStringList& arguments, int timeoutMs = 30000);
+// Starts it the same way and returns at once (for a test that signals it while it runs).
+void startViewer(QProcess& viewer, const QStringList& arguments);
 
 } // namespace kxtest
