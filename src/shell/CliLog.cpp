@@ -73,13 +73,15 @@ TLogRequest Request(const QCommandLineParser& options)
     r.logFile = options.value(QStringLiteral("log"));
     if (r.logFile.isEmpty())
         throw TCliUsageError(QStringLiteral("--log: no file given"));
+    if (!options.isSet(QStringLiteral("duration")))
+        throw TCliUsageError(QStringLiteral("--log needs --duration SECONDS"));
     bool ok = false;
     const QString duration = options.value(QStringLiteral("duration"));
     r.seconds = duration.toDouble(&ok);
     if (!ok || !std::isfinite(r.seconds) || r.seconds <= 0 || r.seconds > MaxDurationSeconds)
         throw TCliUsageError(
             QStringLiteral("--duration %1: expected a number of seconds above 0 and at most %2")
-                .arg(duration.isEmpty() ? QStringLiteral("(none)") : duration)
+                .arg(duration)
                 .arg(MaxDurationSeconds, 0, 'f', 0));
     if (options.isSet(QStringLiteral("rate")))
         r.choices.RateIndex = RateIndex(options.value(QStringLiteral("rate")));

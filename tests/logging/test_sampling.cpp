@@ -172,12 +172,13 @@ TEST(LoggingLineLost, StopsLoggingKeepsTheSamplesAndSaysSoOnce)
         const char* name;
         kxsim::SimOptions options;
         int rate;
-        bool samplesFirst; // the loss comes after samples (else at once)
+        bool samplesFirst;  // the loss comes after samples (else at once)
+        bool stopSimulator; // the test takes the simulator away (else its fault closes the line)
     };
     const Case cases[] = {
-        {"simulator gone while streaming", ViewerRig::TcpSim(), 0, true},
-        {"closed on MSV?,0", WithFaults({{Kind::Close, "MSV", 0}}), 0, false},
-        {"closed on the 40th poll", WithFaults({{Kind::Close, "MSV", 40}}), 1, true},
+        {"simulator gone while streaming", ViewerRig::TcpSim(), 0, true, true},
+        {"closed on MSV?,0", WithFaults({{Kind::Close, "MSV", 0}}), 0, false, false},
+        {"closed on the 40th poll", WithFaults({{Kind::Close, "MSV", 40}}), 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +204,7 @@ TEST(LoggingLineLost, StopsLoggingKeepsTheSamplesAndSaysSoOnce)
             }
             return shown.elapsed() > 300;
         };
-        if (std::string(c.name) == "simulator gone while streaming")
+        if (c.stopSimulator)
             log.rig.sim->stop();
         ASSERT_TRUE(kxtest::waitUntil([&] { return !boxes.texts.isEmpty() && boxes.open == 0; }));
         kxtest::spin(200);
@@ -214,6 +215,21 @@ TEST(LoggingLineLost, StopsLoggingKeepsTheSamplesAndSaysSoOnce)
             EXPECT_GE(kept, 3u);
         }
     }
+}
+
+// Disconnecting by hand is no loss: logging ends as Stop ends it, before the line closes.
+TEST(LoggingLineLost, DisconnectingByHandStopsLoggingWithoutABox)
+{
+    LogRig log;
+    log.Connect();
+    log.Start(0, {});
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !log.page().Model().Store.Empty(); }));
+    log.rig.window->ConnectOrDisconnect();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !log.rig.window->Link().Connected(); }));
+    kxtest::spin(200);
+    EXPECT_EQ(log.SentSinceStart().last(), "STP;");
+    EXPECT_EQ(log.page().Sampler().LogMode(), lgStopped);
+    EXPECT_TRUE(log.rig.dialogs.texts().isEmpty()) << log.rig.dialogs.texts().join('|').toStdString();
 }
 
 // Without COF12 and without COF11 the samples' fields are unknown: logging does not start, and
