@@ -58,7 +58,7 @@ _kx7300_viewer()
     --read-settings | --write-settings | --report) _kx7300_files qis; return ;;
     --pdf) _kx7300_files pdf; return ;;
     --log) _kx7300_files log; return ;;
-    --csv) _kx7300_files csv; return ;;
+    --csv) _kx7300_files csv; [[ -z $_kx_cur || $_kx_cur == - ]] && COMPREPLY+=(-); return ;;
     --backup-cal | --restore-cal) _kx7300_files cal; return ;;
     --rate) _kx7300_reply "auto 10hz 1hz 10s"; return ;;
     --connect)

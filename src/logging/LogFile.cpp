@@ -7,7 +7,10 @@
 #include "ViewerError.h"
 #include "comms.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
 
@@ -136,7 +139,8 @@ public:
             const char c = *p;
             if (c >= '0' && c <= '9') {
                 if (!inFraction)
-                    whole = whole > (ULLONG_MAX - 9) / 10 ? ULLONG_MAX : whole * 10 + static_cast<unsigned>(c - '0');
+                    whole = whole > (ULLONG_MAX - 9) / 10 ? ULLONG_MAX
+                                                          : whole * 10 + static_cast<unsigned>(c - '0');
                 else if (places < 18) {
                     fraction = fraction * 10 + static_cast<unsigned>(c - '0');
                     ++places;
@@ -297,6 +301,23 @@ void SaveFile(const QString& path, const QByteArray& content)
     QString why;
     if (!kx::WriteFileReplacing(path, content, &why))
         throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+void CheckWritable(const QString& path)
+{
+    const QFileInfo target(path);
+    const auto fail = [&path](const QString& why) {
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+    };
+    if (target.isDir())
+        fail(QStringLiteral("it is a folder"));
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        fail(QStringLiteral("no folder %1").arg(QDir::toNativeSeparators(folder.filePath())));
+    // SaveFile writes a file beside the target and renames it: the folder must take a new file.
+    QTemporaryFile probe(folder.filePath() + QStringLiteral("/.kx7300-XXXXXX"));
+    if (!probe.open())
+        fail(probe.errorString());
 }
 
 void OpenLogFile(const QString& path, TLogChart& chart)

@@ -27,6 +27,9 @@ QByteArray WriteCsv(const TLogChart& chart);
 
 // Through a temporary file in the same folder and a rename; a failure is a ViewerError.
 void SaveFile(const QString& path, const QByteArray& content);
+// Whether SaveFile could write path: a ViewerError naming why not (no such folder, no
+// permission, a folder by that name). Leaves nothing behind.
+void CheckWritable(const QString& path);
 QByteArray LoadFile(const QString& path);
 
 // The way the files write numbers: fixed, with "." and at least `decimals` places.

@@ -290,11 +290,25 @@ void TLogPage::UpdateLogButtons()
     BtnStop->setEnabled(FSampler.LogMode() != lgStopped && connected);
 }
 
+// A line lost while logging ends the log; the samples stay on the chart. The box is shown
+// from a queued call, after the window has taken in the disconnect.
 void TLogPage::ConnectedChanged(bool connected)
 {
+    const bool logging = FSampler.LogMode() != lgStopped;
     if (!connected)
         FSampler.Disconnected();
     UpdateLogButtons();
+    if (!connected && logging) {
+        RedrawNow();
+        QMetaObject::invokeMethod(
+            this, [] { kx::dialogs().showMessage(kx::ConnectionLostText()); }, Qt::QueuedConnection);
+    }
+}
+
+void TLogPage::StopBeforeDisconnect()
+{
+    if (FSampler.LogMode() != lgStopped)
+        BtnStopClick();
 }
 
 void TLogPage::BtnStartClick()
@@ -303,6 +317,7 @@ void TLogPage::BtnStartClick()
         kx::dialogs().showMessage(QStringLiteral("Instrument Not Connected"));
         return;
     }
+    // A failed output format has been shown by the link's box; logging does not start then.
     if (FLogDialog->exec() == QDialog::Accepted) {
         FSampler.Start();
         RedrawNow();

@@ -61,7 +61,10 @@ public:
     void UpdateLogButtons();
     // Scales the chart; the settings workflows call it after a read or an opened file.
     void PrepareChart(bool full) { FSampler.PrepareChart(full); }
+    // The line came up or went down; a line lost while logging is told in a box.
     void ConnectedChanged(bool connected);
+    // The user disconnects: logging ends as with Stop, and no loss is told.
+    void StopBeforeDisconnect();
 
     void ChartMouseDown(QMouseEvent* event);
     void ChartDblClick();

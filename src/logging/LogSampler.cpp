@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CommandLink.h"
 #include "DialogService.h"
+#include "Instrument.h"
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
 
@@ -39,23 +40,47 @@ struct WaitCursor {
     }
 };
 
+// Names the command whole ("COF11", "MSV?,0"), where the link's short name would stop at its
+// first digit or at the "?".
+QString NameFailure(const QByteArray& name, TTransactResult result)
+{
+    switch (result) {
+    case TTransactResult::Refused:
+        return QStringLiteral("the indicator refused %1").arg(QLatin1String(name));
+    case TTransactResult::ConnectionLost:
+    case TTransactResult::NotConnected:
+        return kx::DescribeFailure(name, result);
+    default:
+        return QStringLiteral("%1 %2").arg(QLatin1String(name), kx::ResultWords(result));
+    }
+}
+
+bool LineGone(TTransactResult result)
+{
+    return result == TTransactResult::ConnectionLost || result == TTransactResult::NotConnected;
+}
+
 } // namespace
 
 TLogSampler::TLogSampler(TCommandLink& link, TLogChart& chart) : FLink(link), FChart(chart) {}
 
-void TLogSampler::Start()
+bool TLogSampler::Start()
 {
+    FFailure.clear();
+    FRefused.clear();
     FChart.ClearPoints();
     FChart.Store.WeightDecimals = 0;
     PrepareChart(true);
     FChart.WeightInLegend = true;
-    ChooseOutputFormat();
+    if (!ChooseOutputFormat())
+        return false;
     WarnUnloggableOutputs();
-    FLogStartMs = kx::clock().steadyMs();
+    FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
     if (FLogMode == lgContinuous && !FLink.PollingSuspended)
         FLink.SendCommand("MSV?,0;");
+    return true;
 }
 
 void TLogSampler::Stop()
@@ -82,13 +107,44 @@ void TLogSampler::SetLogMode(TLogMode mode)
         OnLogModeChanged();
 }
 
-void TLogSampler::ChooseOutputFormat()
+// COF12 adds the IO word to every sample; an indicator that refuses it or stays silent gets
+// COF11, the format without it. Without COF11 either, the samples' fields are unknown.
+bool TLogSampler::ChooseOutputFormat()
 {
     WaitCursor hourglass;
     const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress);
     FHasIOWord = FLink.Transact(prefix + "COF12;", false, &TCommandLink::AckReply);
-    if (!FHasIOWord)
-        FLink.Transact(prefix + "COF11;", false, &TCommandLink::CheckedAckReply);
+    if (FHasIOWord)
+        return true;
+    if (LineGone(FLink.LastResult())) {
+        FFailure = NameFailure("COF12", FLink.LastResult());
+        return false;
+    }
+    if (FLink.Transact(prefix + "COF11;", false, &TCommandLink::CheckedAckReply))
+        return true;
+    FFailure = NameFailure("COF11", FLink.LastResult());
+    return false;
+}
+
+qint64 TLogSampler::SilenceAllowedMs() const
+{
+    return FPeriodMs + static_cast<qint64>(FLink.ResponseTimeout) * TInstrument::TimerInterval;
+}
+
+QString TLogSampler::StreamFailure() const
+{
+    if (FLogMode == lgStopped)
+        return {};
+    // A refused "MSV?,0;" leaves the indicator silent: nothing will follow.
+    if (!FRefused.isEmpty() && FLogMode == lgContinuous)
+        return NameFailure(FRefused, TTransactResult::Refused);
+    if (kx::clock().steadyMs() - FLastValidMs <= SilenceAllowedMs())
+        return {};
+    if (!FRefused.isEmpty())
+        return NameFailure(FRefused, TTransactResult::Refused);
+    if (FLastReplyTime < 0)
+        return QStringLiteral("the indicator sent no samples");
+    return QStringLiteral("the indicator stopped sending samples at %1 s").arg(FLastReplyTime, 0, 'f', 2);
 }
 
 QString TLogSampler::UnloggableOutputsText(const TLogChannels& channels)
@@ -100,7 +156,8 @@ QString TLogSampler::UnloggableOutputsText(const TLogChannels& channels)
     }
     if (names.isEmpty())
         return {};
-    return QStringLiteral("Your indicator doesn't support COF12, therefore the following IOs cannot be logged: ") +
+    return QStringLiteral(
+               "Your indicator doesn't support COF12, therefore the following IOs cannot be logged: ") +
            names + QStringLiteral(". To log IOs 5 to 8 please upgrade the indicator to R60u or above.");
 }
 
@@ -141,6 +198,9 @@ void TLogSampler::PrepareChart(bool full)
         const double period = FSamplePeriodMs != 0 ? FSamplePeriodMs / 1000.0
                               : s.SyncFilter > 0   ? 1.0 / s.SyncFilter
                                                    : 0.01;
+        FPeriodMs = FSamplePeriodMs != 0 ? FSamplePeriodMs
+                    : s.SyncFilter > 0   ? (1000 + s.SyncFilter - 1) / s.SyncFilter
+                                         : 10;
         FChart.SetAxisRange(caTime, 0, period < 0.1 ? 10 : period * 100);
         FScrollStep = FChart.TimeAxis.Max / 2;
     }
@@ -151,6 +211,10 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
 {
     if (FLogMode == lgStopped)
         return;
+    if (reply == "?") {
+        FRefused = FLogMode == lgContinuous ? "MSV?,0" : "MSV?";
+        return;
+    }
     FParser.Parse(reply, false, false);
     qint32 weight = 0, units = 0, status = 0, io = 0;
     if (!FParser.GetInteger(0, weight, -999999, 999999) || !FParser.GetInteger(1, units, 0, 32) ||
@@ -159,6 +223,8 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
     const qint64 nowMs = kx::clock().steadyMs();
     const double t = static_cast<double>(nowMs - FLogStartMs) / 1000.0;
     FLastReplyTime = t;
+    FLastValidMs = nowMs;
+    FRefused.clear();
     if (FLogMode != lgContinuous && nowMs < FNextSampleDueMs)
         return;
     ScheduleNextSample(nowMs);

@@ -27,8 +27,10 @@ public:
     std::function<void()> OnLogModeChanged;
 
     // Clears the chart, scales it, negotiates the output format and starts the samples.
-    // The caller has checked the connection and shown the dialog.
-    void Start();
+    // The caller has checked the connection and shown the dialog. False when the output format
+    // could not be set (COF11 refused or not answered, the line gone): logging has not
+    // started then, and Failure() names what failed.
+    bool Start();
     // "STP;" in continuous mode; the chart keeps its points.
     void Stop();
     // The line has gone: logging stops, nothing is sent.
@@ -42,6 +44,14 @@ public:
     // The poll of the Log page's link mode: the weight, while logging is polled.
     QByteArray PollCommand() const;
 
+    // Why the last Start failed; empty after a Start that succeeded.
+    const QString& Failure() const { return FFailure; }
+    // Why the samples have stopped coming while logging runs: the indicator refused the weight
+    // (at once in continuous mode, where it sends nothing after a refusal; in polled mode once
+    // the silence below has passed since the refusal), or sent no valid reply for longer than
+    // the sample period plus the response time-out. Empty while samples come.
+    QString StreamFailure() const;
+
     TLogMode LogMode() const { return FLogMode; }
     bool HasIOWord() const { return FHasIOWord; }
     int SamplePeriodMs() const { return FSamplePeriodMs; }
@@ -53,9 +63,10 @@ public:
     static QString UnloggableOutputsText(const TLogChannels& channels);
 
 private:
-    void ChooseOutputFormat();
     void WarnUnloggableOutputs();
+    bool ChooseOutputFormat();
     void ScheduleNextSample(qint64 nowMs);
+    qint64 SilenceAllowedMs() const;
     void SetLogMode(TLogMode mode);
 
     TCommandLink& FLink;
@@ -66,7 +77,11 @@ private:
     int FSamplePeriodMs = 0;
     qint64 FLogStartMs = 0;
     qint64 FNextSampleDueMs = 0;
+    qint64 FLastValidMs = 0; // when the last valid weight reply came, or logging started
     double FLastReplyTime = -1;
     int FWeightDivisor = 1;
     double FScrollStep = 0;
+    int FPeriodMs = 0; // the sample period, or the indicator's own in continuous mode
+    QString FFailure;
+    QByteArray FRefused; // the weight command refused since the last valid reply
 };

@@ -1,11 +1,13 @@
 // --log FILE --duration SECONDS: logs the weight and channels as the Log page's Start and Stop
 // do, after reading the settings for units and decimals, and writes the log file (and a CSV)
-// when the time is up or on Ctrl+C.
+// when the time is up, on Ctrl+C, SIGTERM or SIGHUP, or when the log ends by itself: the line
+// lost, the weight refused, the samples no longer coming.
 #include "CliVerbs.h"
 #include "Instrument.h"
 #include "LogChart.h"
 #include "LogFile.h"
 #include "LogSampler.h"
+#include "QuitSignals.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflowHost.h"
@@ -13,17 +15,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <csignal>
+#include <cmath>
+#include <optional>
 
 namespace
 {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void Interrupted(int)
-{
-    g_interrupted = 1;
-}
+constexpr double MaxDurationSeconds = 30 * 24 * 3600.0; // a month
+const QString StandardOutput = QStringLiteral("-");
 
 // The read workflow without a window: the transfer runs on its own, no passcode is known.
 class TCliSettingsHost final : public TSettingsWorkflowHost
@@ -74,50 +73,73 @@ TLogRequest Request(const QCommandLineParser& options)
     r.logFile = options.value(QStringLiteral("log"));
     if (r.logFile.isEmpty())
         throw TCliUsageError(QStringLiteral("--log: no file given"));
+    if (!options.isSet(QStringLiteral("duration")))
+        throw TCliUsageError(QStringLiteral("--log needs --duration SECONDS"));
     bool ok = false;
-    r.seconds = options.value(QStringLiteral("duration")).toDouble(&ok);
-    if (!ok || !(r.seconds > 0))
-        throw TCliUsageError(QStringLiteral("--log needs --duration SECONDS above 0"));
+    const QString duration = options.value(QStringLiteral("duration"));
+    r.seconds = duration.toDouble(&ok);
+    if (!ok || !std::isfinite(r.seconds) || r.seconds <= 0 || r.seconds > MaxDurationSeconds)
+        throw TCliUsageError(
+            QStringLiteral("--duration %1: expected a number of seconds above 0 and at most %2")
+                .arg(duration)
+                .arg(MaxDurationSeconds, 0, 'f', 0));
     if (options.isSet(QStringLiteral("rate")))
         r.choices.RateIndex = RateIndex(options.value(QStringLiteral("rate")));
     for (const QString& c : options.values(QStringLiteral("channel")))
         TakeChannel(c, r.choices);
-    r.comment = options.value(QStringLiteral("comment")).toLatin1();
+    const QString comment = options.value(QStringLiteral("comment"));
+    // The comment is the file's first line: a line break would start the channel line early.
+    if (comment.contains(QLatin1Char('\n')) || comment.contains(QLatin1Char('\r')))
+        throw TCliUsageError(QStringLiteral("--comment: one line only, without a line break"));
+    r.comment = comment.toLatin1();
     r.csvFile = options.value(QStringLiteral("csv"));
     return r;
 }
 
-// Runs the events until the time is up, Ctrl+C is pressed or the line goes down; true for the
-// line going down.
-bool RunFor(TInstrument& instrument, double seconds)
+enum class TLogEnd { TimeUp, Signalled, LineLost, StreamFailed };
+
+// Runs the events until the time is up, a quit signal came, the line went down or the samples
+// stopped coming (why says how then).
+TLogEnd RunFor(TInstrument& instrument, const TLogSampler& sampler, double seconds, const bool& signalled,
+               QString* why)
 {
+    if (!instrument.Connected())
+        return TLogEnd::LineLost;
     QEventLoop loop;
-    bool lost = false;
+    std::optional<TLogEnd> end;
+    const auto finish = [&](TLogEnd how) {
+        if (!end)
+            end = how;
+        loop.quit();
+    };
     QTimer check;
     QElapsedTimer elapsed;
     elapsed.start();
-    const qint64 ms = static_cast<qint64>(seconds * 1000);
+    const auto ms = static_cast<qint64>(seconds * 1000);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (g_interrupted || elapsed.elapsed() >= ms)
-            loop.quit();
+        if (signalled)
+            finish(TLogEnd::Signalled);
+        else if (elapsed.elapsed() >= ms)
+            finish(TLogEnd::TimeUp);
+        else if (*why = sampler.StreamFailure(); !why->isEmpty())
+            finish(TLogEnd::StreamFailed);
     });
     QObject::connect(&instrument, &TInstrument::ConnectedChanged, &loop, [&](bool connected) {
-        if (!connected) {
-            lost = true;
-            loop.quit();
-        }
+        if (!connected)
+            finish(TLogEnd::LineLost);
     });
     check.start(20);
-    g_interrupted = 0;
-    const auto previous = std::signal(SIGINT, Interrupted);
     loop.exec();
-    std::signal(SIGINT, previous);
-    return lost;
+    return end.value_or(TLogEnd::TimeUp);
 }
 
 int RunLog(TCliContext& context)
 {
     const TLogRequest request = Request(context.options);
+    const bool csvToOutput = request.csvFile == StandardOutput;
+    LogFile::CheckWritable(request.logFile);
+    if (!request.csvFile.isEmpty() && !csvToOutput)
+        LogFile::CheckWritable(request.csvFile);
     if (!context.Connect())
         return 1;
     TInstrument& instrument = context.instrument;
@@ -142,37 +164,58 @@ int RunLog(TCliContext& context)
                      });
     instrument.SetPollProvider(lmLog, [&sampler] { return sampler.PollCommand(); });
     instrument.SetLinkMode(lmLog);
+    const auto leaveLogMode = [&] {
+        instrument.SetLinkMode(lmIdle);
+        QObject::disconnect(&link, &TCommandLink::ModeReply, &samples, nullptr);
+        instrument.SetPollProvider(lmLog, nullptr);
+    };
 
-    sampler.Start();
+    if (!sampler.Start()) {
+        leaveLogMode();
+        if (link.Lost() || !link.Connected())
+            throw kx::ViewerError(kx::ConnectionLostText());
+        throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
+    }
     chart.Title = request.comment;
     context.Progress(
         QStringLiteral("Logging for %1 s (%2, %3); Ctrl+C ends it early...")
             .arg(request.seconds)
             .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))
             .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word")));
-    const bool lost = RunFor(instrument, request.seconds);
-    if (!lost) {
+    // From here on a quit signal ends the log as the time running out does, and one during
+    // the writing waits for it.
+    bool signalled = false;
+    const TQuitSignals quit([&signalled] { signalled = true; });
+    QString why;
+    const TLogEnd end = RunFor(instrument, sampler, request.seconds, signalled, &why);
+    if (end == TLogEnd::LineLost) {
+        sampler.Disconnected();
+    } else {
         sampler.Stop();
         link.WaitTicks(5); // lets "STP;" go out
-    } else {
-        sampler.Disconnected();
     }
-    instrument.SetLinkMode(lmIdle);
-    QObject::disconnect(&link, &TCommandLink::ModeReply, &samples, nullptr);
-    instrument.SetPollProvider(lmLog, nullptr);
+    leaveLogMode();
 
     LogFile::SaveFile(request.logFile, LogFile::WriteLogFile(chart));
-    if (!request.csvFile.isEmpty())
+    if (csvToOutput) {
+        context.out << QString::fromLatin1(LogFile::WriteCsv(chart));
+        context.out.flush();
+    } else if (!request.csvFile.isEmpty()) {
         LogFile::SaveFile(request.csvFile, LogFile::WriteCsv(chart));
+    }
     const std::size_t n = chart.Store.Count();
     const double span = n == 0 ? 0 : chart.Store.Time(n - 1);
-    context.out << QStringLiteral("%1 samples over %2 s written to %3")
-                       .arg(n)
-                       .arg(span, 0, 'f', 2)
-                       .arg(request.logFile)
-                << Qt::endl;
-    if (lost)
-        throw kx::ViewerError(QStringLiteral("The indicator went away after %1 samples").arg(n));
+    const QString written =
+        QStringLiteral("%1 samples over %2 s written to %3").arg(n).arg(span, 0, 'f', 2).arg(request.logFile);
+    // With the CSV on standard output, the count goes with the progress.
+    if (csvToOutput)
+        context.Progress(written);
+    else
+        context.out << written << Qt::endl;
+    if (end == TLogEnd::LineLost)
+        throw kx::ViewerError(kx::ConnectionLostText());
+    if (end == TLogEnd::StreamFailed)
+        throw kx::ViewerError(QStringLiteral("Logging stopped: %1").arg(why));
     return 0;
 }
 
@@ -188,7 +231,8 @@ TCliVerb CliLogVerb()
                                              "--duration)."),
                               QStringLiteral("FILE"))
         << QCommandLineOption(QStringLiteral("duration"),
-                              QStringLiteral("--log: how long to log, in seconds (Ctrl+C ends earlier)."),
+                              QStringLiteral("--log: how long to log, in seconds, at most 2592000 (Ctrl+C, "
+                                             "SIGTERM or SIGHUP end earlier)."),
                               QStringLiteral("SECONDS"))
         << QCommandLineOption(QStringLiteral("rate"),
                               QStringLiteral("--log: auto (every sample the indicator sends; the default), "
@@ -198,10 +242,11 @@ TCliVerb CliLogVerb()
                               QStringLiteral("--log: digital channel N (1 to 8) logs SIGNAL: None, Motion, "
                                              "Zero, Output 1 ... Output 8, or 0 to 10. Repeatable."),
                               QStringLiteral("N=SIGNAL"))
-        << QCommandLineOption(QStringLiteral("comment"), QStringLiteral("--log: the log's comment line."),
-                              QStringLiteral("TEXT"))
+        << QCommandLineOption(QStringLiteral("comment"),
+                              QStringLiteral("--log: the log's comment, one line."), QStringLiteral("TEXT"))
         << QCommandLineOption(QStringLiteral("csv"),
-                              QStringLiteral("--log: also write the samples as CSV into FILE."),
+                              QStringLiteral("--log: also write the samples as CSV into FILE (- for standard "
+                                             "output)."),
                               QStringLiteral("FILE"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("log")); };
     verb.run = RunLog;

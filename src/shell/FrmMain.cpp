@@ -299,6 +299,7 @@ void TFrmMain::WriteSettings1Click()
 void TFrmMain::ConnectOrDisconnect()
 {
     if (FInstrument->Connected()) {
+        FLog->Page->StopBeforeDisconnect();
         FInstrument->Disconnect();
         UpdateStatusText();
         return;

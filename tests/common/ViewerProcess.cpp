@@ -7,10 +7,9 @@
 namespace kxtest
 {
 
-ViewerRun runViewer(const QStringList& arguments, int timeoutMs,
-                    const std::function<void(QProcess&)>& prepare)
+void startViewer(QProcess& viewer, const QStringList& arguments,
+                 const std::function<void(QProcess&)>& prepare)
 {
-    QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
@@ -20,6 +19,13 @@ ViewerRun runViewer(const QStringList& arguments, int timeoutMs,
         prepare(viewer);
     viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"), QStringList{"--config", config} + arguments);
     EXPECT_TRUE(viewer.waitForStarted());
+}
+
+ViewerRun runViewer(const QStringList& arguments, int timeoutMs,
+                    const std::function<void(QProcess&)>& prepare)
+{
+    QProcess viewer;
+    startViewer(viewer, arguments, prepare);
     EXPECT_TRUE(waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, timeoutMs));
     ViewerRun run;
     run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;

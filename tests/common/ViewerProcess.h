@@ -19,5 +19,8 @@ struct ViewerRun {
 // prepare, when given, sets up the process before it starts (its standard output, say).
 ViewerRun runViewer(const QStringList& arguments, int timeoutMs = 30000,
                     const std::function<void(QProcess&)>& prepare = {});
+// Starts it the same way and returns at once (for a test that signals it while it runs).
+void startViewer(QProcess& viewer, const QStringList& arguments,
+                 const std::function<void(QProcess&)>& prepare = {});
 
 } // namespace kxtest

@@ -8,6 +8,8 @@
 #include "LogPage.h"
 #include "MainPages.h"
 #include "ManualClock.h"
+#include "OpenBoxDialogs.h"
+#include "RecordingTransport.h"
 #include "SettingsRecord.h"
 #include "Simulator.h"
 #include "TestUtil.h"
@@ -22,12 +24,13 @@
 namespace
 {
 
-class Logging : public ::testing::Test
+// The window on the Log page, connected to a simulator.
+class LogRig
 {
-protected:
-    explicit Logging(kxsim::SimOptions options = ViewerRig::TcpSim()) : rig(options) {}
+public:
+    explicit LogRig(const kxsim::SimOptions& options = ViewerRig::TcpSim()) : rig(options) {}
 
-    void SetUp() override
+    void Connect()
     {
         rig.Connect();
         ASSERT_TRUE(kxtest::waitUntil([&] { return page().BtnStart->isEnabled() || false; }, 100) ||
@@ -64,6 +67,21 @@ protected:
     ViewerRig rig;
     int startFrom = 0;
 };
+
+class Logging : public ::testing::Test, public LogRig
+{
+protected:
+    explicit Logging(const kxsim::SimOptions& options = ViewerRig::TcpSim()) : LogRig(options) {}
+    void SetUp() override { Connect(); }
+};
+
+kxsim::SimOptions WithFaults(std::initializer_list<kxsim::CommandFault> faults, bool cof12 = true)
+{
+    kxsim::SimOptions o = ViewerRig::TcpSim();
+    o.commandFaults = faults;
+    o.cof12 = cof12;
+    return o;
+}
 
 class LoggingWithoutCof12 : public Logging
 {
@@ -145,22 +163,124 @@ TEST_F(LoggingWithoutCof12, RefusedCof12FallsBackToCof11AndWarnsOfTheOutputsThat
     EXPECT_EQ(store.EverOn() & 0b10100, 0);
 }
 
+// The line lost while logging: logging stops at once, the samples stay, and one box says so,
+// opened after the window has taken in the disconnect and kept open while events run.
+TEST(LoggingLineLost, StopsLoggingKeepsTheSamplesAndSaysSoOnce)
+{
+    using Kind = kxsim::CommandFault::Kind;
+    struct Case {
+        const char* name;
+        kxsim::SimOptions options;
+        int rate;
+        bool samplesFirst;  // the loss comes after samples (else at once)
+        bool stopSimulator; // the test takes the simulator away (else its fault closes the line)
+    };
+    const Case cases[] = {
+        {"simulator gone while streaming", ViewerRig::TcpSim(), 0, true, true},
+        {"closed on MSV?,0", WithFaults({{Kind::Close, "MSV", 0}}), 0, false, false},
+        {"closed on the 40th poll", WithFaults({{Kind::Close, "MSV", 40}}), 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogRig log(c.options);
+        log.Connect();
+        log.Start(c.rate, {{0, 1}});
+        TLogPage& page = log.page();
+        const TSampleStore& store = page.Model().Store;
+        ASSERT_NE(page.Sampler().LogMode(), lgStopped);
+        if (c.samplesFirst) {
+            ASSERT_TRUE(kxtest::waitUntil([&] { return store.Count() >= 3; }));
+        }
+        kxtest::OpenBoxDialogs boxes;
+        std::size_t kept = 0;
+        bool stoppedWhileOpen = false;
+        QElapsedTimer shown;
+        boxes.closeWhen = [&] {
+            if (!shown.isValid()) {
+                shown.start();
+                kept = store.Count();
+                stoppedWhileOpen = page.Sampler().LogMode() == lgStopped && !page.BtnStart->isEnabled() &&
+                                   !page.BtnStop->isEnabled();
+            }
+            return shown.elapsed() > 300;
+        };
+        if (c.stopSimulator)
+            log.rig.sim->stop();
+        ASSERT_TRUE(kxtest::waitUntil([&] { return !boxes.texts.isEmpty() && boxes.open == 0; }));
+        kxtest::spin(200);
+        EXPECT_EQ(boxes.texts, QStringList{"Connection to the indicator lost"});
+        EXPECT_TRUE(stoppedWhileOpen);
+        EXPECT_EQ(store.Count(), kept);
+        if (c.samplesFirst) {
+            EXPECT_GE(kept, 3u);
+        }
+    }
+}
+
+// Disconnecting by hand is no loss: logging ends as Stop ends it, before the line closes.
+TEST(LoggingLineLost, DisconnectingByHandStopsLoggingWithoutABox)
+{
+    LogRig log;
+    log.Connect();
+    log.Start(0, {});
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !log.page().Model().Store.Empty(); }));
+    log.rig.window->ConnectOrDisconnect();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return !log.rig.window->Link().Connected(); }));
+    kxtest::spin(200);
+    EXPECT_EQ(log.SentSinceStart().last(), "STP;");
+    EXPECT_EQ(log.page().Sampler().LogMode(), lgStopped);
+    EXPECT_TRUE(log.rig.dialogs.texts().isEmpty()) << log.rig.dialogs.texts().join('|').toStdString();
+}
+
+// Without COF12 and without COF11 the samples' fields are unknown: logging does not start, and
+// the link's box has told why.
+TEST(LoggingOutputFormat, ACof11RefusedOrUnansweredLeavesLoggingStopped)
+{
+    using Kind = kxsim::CommandFault::Kind;
+    const std::pair<kxsim::SimOptions, QString> cases[] = {
+        {WithFaults({{Kind::Refuse, "COF11", 0}}, false), "Invalid Setting"},
+        {WithFaults({{Kind::Ignore, "COF11", 0}}, false), "Instrument Not Responding"},
+    };
+    for (const auto& [options, box] : cases) {
+        SCOPED_TRACE(box.toStdString());
+        LogRig log(options);
+        log.Connect();
+        log.Start(0, {});
+        EXPECT_EQ(log.page().Sampler().LogMode(), lgStopped);
+        EXPECT_TRUE(log.page().BtnStart->isEnabled());
+        EXPECT_FALSE(log.page().BtnStop->isEnabled());
+        EXPECT_EQ(log.SentSinceStart().mid(0, 2), (QList<QByteArray>{"S99;COF12;", "S99;COF11;"}));
+        kxtest::spin(100);
+        EXPECT_FALSE(log.SentSinceStart().contains("MSV?,0;"));
+        EXPECT_TRUE(log.rig.dialogs.texts().contains(box)) << log.rig.dialogs.texts().join('|').toStdString();
+    }
+}
+
 // Replies fed straight to the sampler, with a clock the test moves.
 class Sampler : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // An indicator without COF12: samples of three fields.
+        auto line = std::make_unique<kxtest::RecordingTransport>();
+        line->responder = [](const QByteArray& command) -> QByteArray {
+            return command.contains("COF11") ? "0\r" : command.contains("COF12") ? "?\r" : QByteArray();
+        };
+        link.InstallTransport(std::move(line));
+        link.ResponseTimeout = 20;
         page = std::make_unique<TLogPage>(link);
         page->Settings = [this]() -> const TdataM90& { return settings; };
         settings.DecimalPoint = 2;
         settings.FullScale1 = 50000;
         settings.SyncFilter = 50;
     }
-    void Start()
+    void Start(int rate = 0)
     {
-        page->Sampler().Start(); // no line: no IO word, nothing sent
-        ASSERT_EQ(page->Sampler().LogMode(), lgContinuous);
+        page->LogDialog().CBLogRate->setCurrentIndex(rate);
+        ASSERT_TRUE(page->Sampler().Start());
+        ASSERT_FALSE(page->Sampler().HasIOWord());
+        ASSERT_EQ(page->Sampler().LogMode(), rate == 0 ? lgContinuous : lgPolled);
     }
     void Reply(const QByteArray& r, qint64 afterMs = 0)
     {
@@ -251,4 +371,52 @@ TEST_F(Sampler, APageDestroyedBeforeItsLinkLeavesNoSubscriptionBehind)
     link.LinkMode = lmLog;
     link.DispatchReply("12.34,0,2");
     SUCCEED();
+}
+
+// When the samples stop: a refusal ends a continuous log at once; otherwise the indicator has
+// the sample period (20 ms at 50 Hz, 100 ms at 10 Hz) plus the response time-out (200 ms) to
+// send a valid reply.
+TEST_F(Sampler, TheStreamFailsOnARefusalOrASilenceLongerThanThePeriodPlusTheTimeOut)
+{
+    struct Case {
+        const char* name;
+        int rate;
+        std::vector<std::pair<const char*, qint64>> replies; // reply (nullptr: none), ms before it
+        qint64 quietMs;                                      // then this long with nothing
+        const char* failure;                                 // "" while samples come
+    };
+    const Case cases[] = {
+        {"continuous, refused", 0, {{"?", 5}}, 0, "the indicator refused MSV?,0"},
+        {"continuous, refused after samples", 0, {{"1,0,0", 5}, {"?", 5}}, 0, "the indicator refused MSV?,0"},
+        {"continuous, silent from the start", 0, {}, 221, "the indicator sent no samples"},
+        {"continuous, within the limit", 0, {{"1,0,0", 1000}}, 220, ""},
+        {"continuous, stopped",
+         0,
+         {{"1,0,0", 1000}, {"1,0,0", 250}},
+         221,
+         "the indicator stopped sending samples at 1.25 s"},
+        {"continuous, unreadable replies are no samples",
+         0,
+         {{"1,0,0", 500}, {"1,40,0", 200}},
+         21,
+         "the indicator stopped sending samples at 0.50 s"},
+        {"polled, refused then silent", 1, {{"1,0,0", 0}, {"?", 100}}, 200, ""},
+        {"polled, refused and nothing for longer",
+         1,
+         {{"1,0,0", 0}, {"?", 100}},
+         201,
+         "the indicator refused MSV?"},
+        {"polled, refused once then answered", 1, {{"?", 100}, {"1,0,0", 100}}, 300, ""},
+        {"polled, stopped", 1, {{"1,0,0", 500}}, 301, "the indicator stopped sending samples at 0.50 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.rate);
+        for (const auto& [reply, afterMs] : c.replies)
+            Reply(reply, afterMs);
+        clock.advance(c.quietMs);
+        EXPECT_EQ(page->Sampler().StreamFailure(), QString::fromLatin1(c.failure));
+        page->Sampler().Stop();
+        EXPECT_EQ(page->Sampler().StreamFailure(), QString());
+    }
 }
