@@ -150,9 +150,10 @@ const ApplyCase kApplyCases[] = {
          r.Setpoints[2] = {7, 1, 0, 1, 1, 3};
          r.SetpointValues[2] = {10, 20, -500};
      }},
-    {"SetpointAlarmFourNotAccepted",
-     {"LIV8,0,1,1,0,0,0,1,0,4"},
-     nullptr}, // every other field equals the defaults
+    // The pages offer alarm 4 and the indicator takes it: it reads back as it was written.
+    {"SetpointAlarmFour",
+     {"LIV8,0,1,1,0,0,0,1,0,4", "LIV7,0,1,1,0,0,0,1,0,5"},
+     [](TdataM90& r) { r.Setpoints[7].Alarm = 4; }}, // every other field equals the defaults
     {"SetpointOutsideOneToEight", {"LIV9,7,2,1,1,1,1,2,1,1"}, nullptr},
     {"KeyMode", {"LBT2,0", "LBT5,0"}, [](TdataM90& r) { r.KeyModes[2] = 0; }},
     {"KeyFunction", {"RBT8,21", "RBT9,1", "RBT0,22"}, [](TdataM90& r) { r.KeyFunctions[8] = 21; }},
@@ -171,11 +172,18 @@ const ApplyCase kApplyCases[] = {
          r.EthHostname = "scale-7";
      }},
     {"EthernetShortAddress", {"ETH2,\"1.2.3\""}, nullptr},
-    // Lengths count what a write carries: seven characters, two of which a write leaves out.
-    {"EthernetShortOnceWritten", {"ETH1,\"1.2.3;;\"", QByteArray("ETH1,\"1.2\0\0.3\"", 15)}, nullptr},
-    {"TextKeptAsWritten",
-     {QByteArray("ETH1,\"10.0.\x01" "0.5\"", 16), QByteArray("IDN\"Silo\x7f 4\"", 13)},
-     [](TdataM90& r) { r.EthDhcp = 1, r.EthAddress = "10.0.0.5", r.UnitName = "Silo 4"; }},
+    // Texts are kept as read, with the characters only a write cannot carry.
+    {"TextKeptAsRead",
+     {QByteArray("ETH1,\"10.0.\x01"
+                 "0.5\"",
+                 16),
+      QByteArray("IDN\"x;y\x7f\"")},
+     [](TdataM90& r) {
+         r.EthDhcp = 1,
+         r.EthAddress = "10.0.\x01"
+                        "0.5",
+         r.UnitName = "x;y\x7f";
+     }},
     {"PrintSettings",
      {"PRS,2,3,12,4,2"},
      [](TdataM90& r) {
