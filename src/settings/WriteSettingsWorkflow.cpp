@@ -80,6 +80,8 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             NoteUnsendable();
             if (dryRun)
                 return TOutcome::DryRun;
+            // The indicator lacks these: in step again only once they are written and stored.
+            FSettings.SetInStep(false);
             // Ends here, before the final "TDD1": nothing has been written.
             if (!PasscodeStep())
                 return FOutcome;
