@@ -116,9 +116,11 @@ bool IsKnownMnemonic(const QByteArray& line)
 bool TakeField(TdataM90& record, const Tcommsobj& parser, const Field& field, int n, bool apply)
 {
     if (field.isText()) {
-        // Kept as read: a character a write cannot send is left out there, and said so.
+        // Kept as read: a character a write cannot send is left out there, and said so. A line
+        // end cannot come inside a line of a file or a reply, nor be written back in one.
         QByteArray text;
-        if (!parser.GetText(field.index, text, field.min, field.max))
+        if (!parser.GetText(field.index, text, field.min, field.max) || text.contains('\r') ||
+            text.contains('\n'))
             return false;
         if (apply)
             field.text.ref(record, n) = text;
