@@ -165,6 +165,9 @@ TEST_F(CliSettings, ReportOfAFileWithoutAnIndicator)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    run = Viewer({"--report", path, "--pdf", "-"}, false);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("%PDF"));
     EXPECT_EQ(Viewer({"--report", dir + "/missing.qis"}, false).code, 1);
 }
 
