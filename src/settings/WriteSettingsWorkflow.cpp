@@ -101,19 +101,20 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
                 return Lost();
             } else {
                 // The answer to the transfer's last send may still be on its way: it must not
-                // pass for the answer to "TDD1".
+                // pass for the answer to "TDD1" (the build read below waits the same way).
                 FLink.WaitTicks(FLink.ResponseTimeout);
                 Store(false);
                 WriteFailed();
             }
         } else if (dryRun) {
             return FFailure.isEmpty() ? TOutcome::DryRun : TOutcome::BuildReadFailed;
-        } else if (FTransfer.Result() == TBatchTransfer::TResult::ConnectionLost) {
+        } else if (!FFailure.isEmpty() && FTransfer.Result() == TBatchTransfer::TResult::ConnectionLost) {
             return Lost();
         } else if (!FFailure.isEmpty()) {
             // The build read broke off: the indicator may hold anything, so the settings are
             // not marked as in step with it.
             FOutcome = TOutcome::BuildReadFailed;
+            FLink.WaitTicks(FLink.ResponseTimeout); // a late answer to its last query
             Store(false);
             Store(false);
         } else {
