@@ -1,8 +1,5 @@
 #include "trafficdlg.h"
 
-#include "DialogService.h"
-#include "TransactResult.h"
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -95,10 +92,7 @@ TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const
     // Closed some other way (the application ends): the transfer goes with it.
     transfer.Cancel();
     FTransfer = nullptr;
-    if (transfer.Result() == TBatchTransfer::TResult::NotResponding)
-        kx::dialogs().showMessage(QStringLiteral("Instrument Not Responding"));
-    else if (transfer.Result() == TBatchTransfer::TResult::ConnectionLost)
-        kx::dialogs().showMessage(kx::ConnectionLostText());
+    // The caller tells how it ended: it knows which setting the failure was at.
     return transfer.Result();
 }
 

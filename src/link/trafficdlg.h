@@ -19,7 +19,8 @@ public:
     explicit TFrmTraffic(QWidget* parent = nullptr);
 
     // Shows the dialog modally while the transfer runs and returns how it ended; the
-    // transfer starts when the dialog becomes active.
+    // transfer starts when the dialog becomes active. It shows no box of its own: a failure
+    // is for the caller to tell.
     TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption);
 
     QLabel* LblCaption;

@@ -25,21 +25,37 @@ const SettingsBindings::Binding& RowOf(const char* control)
     return *row;
 }
 
+// Refuses typing a character a quoted text cannot travel with; a text read with such
+// characters (the indicator or a file may hold them) keeps them and stays editable.
 class TQuotedTextValidator : public QValidator
 {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        for (const QChar c : input)
-            if (c == QLatin1Char('"') || c == QLatin1Char(';') || c.unicode() < 32 || c.unicode() == 0x7f ||
-                c.unicode() > 0xff)
-                return Invalid;
-        return Acceptable;
+        const QObject* box = parent();
+        const int kept = box ? box->property(ReadUnsendableProperty).toInt() : 0;
+        return UnsendableCount(input) > kept ? Invalid : Acceptable;
     }
 };
 
 } // namespace
+
+int UnsendableCount(const QString& text)
+{
+    int count = 0;
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char(';') || c.unicode() < 32 || c.unicode() == 0x7f ||
+            c.unicode() > 0xff)
+            ++count;
+    return count;
+}
+
+void ShowQuotedText(QLineEdit* box, const QString& text)
+{
+    box->setProperty(ReadUnsendableProperty, UnsendableCount(text));
+    box->setText(text);
+}
 
 QValidator* QuotedTextValidator(QObject* parent)
 {

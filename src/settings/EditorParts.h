@@ -47,8 +47,13 @@ QString Latin1(const QByteArray& text);
 // The 8-bit text of a control.
 QByteArray Bytes(const QString& text);
 
-// Refuses what a text between double quotes cannot carry: '"', ';', control characters and
-// characters beyond 8 bits.
+// The validator of a box whose text travels between double quotes: '"', ';', control
+// characters and characters beyond 8 bits cannot be typed, but those of a text shown with
+// ShowQuotedText stay.
 QValidator* QuotedTextValidator(QObject* parent);
+void ShowQuotedText(QLineEdit* box, const QString& text);
+// The characters of text a quoted text cannot travel with.
+int UnsendableCount(const QString& text);
+inline constexpr char ReadUnsendableProperty[] = "kxReadUnsendable";
 
 } // namespace EditorParts

@@ -86,6 +86,9 @@ void TSettingsEditor::ShowRow(const Binding& row, int n)
     case Kind::DirectMvv:
         box->setText(Latin1(DirectMvvText(row.number.get(r, n))));
         break;
+    case Kind::QuotedText:
+        EditorParts::ShowQuotedText(box, Latin1(row.text.get(r, n)));
+        break;
     default:
         box->setText(Latin1(row.text.get(r, n)));
         break;

@@ -2,6 +2,7 @@
 
 #include "CommandLink.h"
 #include "DialogService.h"
+#include "SettingNames.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
@@ -56,6 +57,13 @@ bool TReadSettingsWorkflow::Run()
         read = FHost.RunTransfer(FTransfer, QStringLiteral("Read Settings from Instrument")) ==
                TBatchTransfer::TResult::Ok;
         if (read) {
+            read = AllRepliesRead(queries);
+        } else {
+            FFailure = TransferFailure(FTransfer);
+            if (FTransfer.Result() != TBatchTransfer::TResult::Cancelled)
+                FHost.Inform(FFailure);
+        }
+        if (read) {
             // The same lines go to both records, so every setting read is equal in both.
             FSettings.Working.ApplyLines(FTransfer.Expected());
             FSettings.Instrument.ApplyLines(FTransfer.Expected());
@@ -64,10 +72,24 @@ bool TReadSettingsWorkflow::Run()
             FHost.SettingsArrived();
             FSettings.SetInStep(true);
             FHost.UpdateStatusText();
-        } else {
-            FFailure = TransferFailure(FTransfer);
         }
     }
     FHost.ShowSettings();
     return read;
+}
+
+// A reply that does not read for its query would leave that setting at whatever the record
+// held before, and a file saved from it would pass that off as the indicator's: the read takes
+// nothing then.
+bool TReadSettingsWorkflow::AllRepliesRead(const QList<QByteArray>& queries)
+{
+    const int unread = TdataM90::FirstUnreadableReply(FTransfer.Expected());
+    if (unread < 0)
+        return true;
+    const QByteArray query = unread < queries.size() ? queries[unread] : QByteArray();
+    FFailure = QStringLiteral("%1 could not be read: %2")
+                   .arg(SettingNames::SettingName(QByteArray(query).replace('?', "")),
+                        kx::DescribeFailure(query, TTransactResult::Unreadable));
+    FHost.Inform(FFailure);
+    return false;
 }

@@ -14,14 +14,17 @@ class TReadSettingsWorkflow
 public:
     TReadSettingsWorkflow(TCommandLink& link, TSettingsModel& settings, TSettingsWorkflowHost& host);
 
-    // ReadSettings1Click: true when every setting was read. On failure Failure() says why
-    // ("Instrument Not Connected", "Instrument Not Responding", "Cancelled").
+    // ReadSettings1Click: true when every setting was read; then both records hold the replies.
+    // On failure neither record changes and Failure() says why ("Instrument Not Connected",
+    // "Instrument Not Responding", "Cancelled", a setting whose reply could not be read).
     bool Run();
     const QString& Failure() const { return FFailure; }
     // The queries sent and the replies collected by the last run.
     const TBatchTransfer& Transfer() const { return FTransfer; }
 
 private:
+    bool AllRepliesRead(const QList<QByteArray>& queries);
+
     TCommandLink& FLink;
     TSettingsModel& FSettings;
     TSettingsWorkflowHost& FHost;

@@ -83,7 +83,7 @@ constexpr Field kLiv[] = {Num(1, 0, 50, KX_NUM(r.Setpoints[n - 1].Type)),
                           Num(6, 0, 999999, KX_NUM(r.SetpointValues[n - 1].Hysteresis)),
                           Num(7, 1, 2, KX_NUM(r.Setpoints[n - 1].Logic), 1),
                           Num(8, 0, 1, KX_NUM(r.Setpoints[n - 1].Lock)),
-                          Num(9, 0, 3, KX_NUM(r.Setpoints[n - 1].Alarm))};
+                          Num(9, 0, 4, KX_NUM(r.Setpoints[n - 1].Alarm))};
 
 #undef KX_NUM
 #undef KX_TXT

@@ -1,5 +1,6 @@
 #include "SettingsCommands.h"
 
+#include "CommandLink.h"
 #include "ReadSettingsWorkflow.h"
 #include "ReportPrinter.h"
 #include "SettingsFile.h"
@@ -9,7 +10,9 @@
 #include "ViewerError.h"
 #include "WriteSettingsWorkflow.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 TBatchTransfer::TResult TConsoleSettingsHost::RunTransfer(TBatchTransfer& transfer, const QString& caption)
 {
@@ -42,11 +45,46 @@ bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost&
     return false;
 }
 
+const QLatin1String kStandard("-");
+
+bool IsStandard(const QString& path)
+{
+    return path == kStandard;
+}
+
+// What messages call a path: "-" is the standard stream.
+QString Named(const QString& path, const char* stream)
+{
+    return IsStandard(path) ? QLatin1String(stream) : path;
+}
+
+// The lines of a settings file, from standard input for "-".
+QList<QByteArray> ReadLines(const QString& path)
+{
+    if (!IsStandard(path))
+        return SettingsFile::Read(path);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw kx::ViewerError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
+    return SettingsFile::SplitLines(in.readAll());
+}
+
+// The bytes whole on standard output, after whatever the text stream still holds.
+void WriteStandardOutput(QTextStream& out, const QByteArray& bytes)
+{
+    out.flush();
+    QFile file;
+    if (!file.open(stdout, QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw kx::ViewerError(QStringLiteral("Write error on standard output. %1").arg(file.errorString()));
+}
+
 const QLatin1String kNothingToWrite("Nothing to write: the indicator holds these settings");
 
 int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome outcome, TStreams io)
 {
     using TOutcome = TWriteSettingsWorkflow::TOutcome;
+    for (const QString& note : write.Notes())
+        io.err << note << Qt::endl;
     switch (outcome) {
     case TOutcome::Written:
         io.err << write.Changes().size() << " settings written" << Qt::endl;
@@ -58,7 +96,7 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
         // An empty list on standard output alone would not say whether anything was compared.
         if (write.Changes().isEmpty())
             io.err << kNothingToWrite << Qt::endl;
-        for (const QByteArray& line : write.Changes())
+        for (const QByteArray& line : write.Sent())
             io.out << QString::fromLatin1(line) << '\n';
         io.out.flush();
         return 0;
@@ -75,6 +113,13 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
 
 } // namespace
 
+QList<QByteArray> ReadSettingsFile(const QString& path)
+{
+    const QList<QByteArray> lines = ReadLines(path);
+    RequireSettingLines(lines, Named(path, "standard input"));
+    return lines;
+}
+
 bool IsPasscode(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
@@ -86,24 +131,34 @@ int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& pa
     TConsoleSettingsHost host(io.err);
     if (!ReadAll(link, settings, host, io))
         return 1;
-    SettingsFile::Write(path, settings.Working.GetCommands());
-    io.err << "Settings of " << QString::fromLatin1(settings.Working.UnitSerial) << " saved to " << path
-           << Qt::endl;
+    const QList<QByteArray> lines = settings.Working.GetCommands();
+    if (IsStandard(path)) {
+        QByteArray bytes;
+        for (const QByteArray& line : lines)
+            bytes += line + "\r\n";
+        WriteStandardOutput(io.out, bytes);
+    } else {
+        SettingsFile::Write(path, lines);
+    }
+    io.err << "Settings of " << QString::fromLatin1(settings.Working.UnitSerial) << " saved to "
+           << Named(path, "standard output") << Qt::endl;
     return 0;
 }
 
-int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QString& path,
-                  const std::optional<QByteArray>& passcode, bool dryRun, TStreams io)
+int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QList<QByteArray>& lines,
+                  const QString& path, const std::optional<QByteArray>& passcode, bool dryRun, TStreams io)
 {
-    // The file is read first, so a missing file sends nothing.
-    const QList<QByteArray> lines = SettingsFile::Read(path);
     TConsoleSettingsHost host(io.err);
     host.Passcode = passcode;
     if (!ReadAll(link, settings, host, io))
         return 1;
     TSettingsFileActions files(link, settings, host);
     if (!files.OpenLines(lines)) {
-        io.err << "Opening " << path << " failed: Instrument Not Responding" << Qt::endl;
+        const TTransactResult result = link.LastResult();
+        io.err << "Opening " << Named(path, "standard input") << " failed: "
+               << (result == TTransactResult::NoAnswer ? QStringLiteral("Instrument Not Responding")
+                                                       : kx::DescribeFailure(link.LastCommand(), result))
+               << Qt::endl;
         return 1;
     }
     TWriteSettingsWorkflow write(link, settings, host);
@@ -113,8 +168,20 @@ int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QString& p
 int Report(const QString& path, const QString& pdfPath, char separator, TStreams io)
 {
     TdataM90 record;
-    record.ApplyLines(SettingsFile::Read(path));
+    record.ApplyLines(ReadSettingsFile(path));
     const QList<QByteArray> report = BuildSettingsReport(record, PageTextsFor(record), separator);
+    if (IsStandard(pdfPath)) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        if (!dir.isValid())
+            throw kx::ViewerError(QStringLiteral("Cannot make a temporary folder for the report"));
+        ReportPrinter::WritePdf(pdf, report, QStringLiteral("KX7300 Settings"));
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            throw kx::ViewerError(QStringLiteral("Cannot open file \"%1\". %2").arg(pdf, file.errorString()));
+        WriteStandardOutput(io.out, file.readAll());
+        return 0;
+    }
     if (!pdfPath.isEmpty()) {
         ReportPrinter::WritePdf(pdfPath, report, QStringLiteral("KX7300 Settings"));
         io.err << "Report written to " << pdfPath << Qt::endl;

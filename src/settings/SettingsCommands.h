@@ -39,14 +39,20 @@ struct TStreams {
     QTextStream& err;
 };
 
-// --read-settings FILE: the read workflow, then the file as Save writes it.
+// --read-settings FILE: the read workflow, then the file as Save writes it ("-": on standard
+// output).
 int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path, TStreams io);
-// --write-settings FILE [--passcode DIGITS] [--dry-run]: the read workflow, the file opened
-// into the working record as Open does, then the write workflow. A dry run prints the
-// commands the write would send and sends none of them.
-int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QString& path,
-                  const std::optional<QByteArray>& passcode, bool dryRun, TStreams io);
-// --report FILE [--pdf OUT]: the report of a settings file on standard output, or as a PDF.
+// The lines of a settings file ("-": standard input); throws kx::ViewerError when it cannot
+// be read or not one line of it is a setting.
+QList<QByteArray> ReadSettingsFile(const QString& path);
+// --write-settings FILE [--passcode DIGITS] [--dry-run]: the read workflow, the lines of the
+// file (read before connecting, so a bad file sends nothing) opened into the working record
+// as Open does, then the write workflow. A dry run prints the commands the write would send
+// and sends none of them.
+int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QList<QByteArray>& lines,
+                  const QString& path, const std::optional<QByteArray>& passcode, bool dryRun, TStreams io);
+// --report FILE [--pdf OUT]: the report of a settings file ("-": standard input) on standard
+// output, or as a PDF ("-": on standard output).
 int Report(const QString& path, const QString& pdfPath, char separator, TStreams io);
 // Whether text is a passcode the indicator can take: one to six digits.
 bool IsPasscode(const QString& text);

@@ -6,6 +6,14 @@
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
+#include "ViewerError.h"
+
+void RequireSettingLines(const QList<QByteArray>& lines, const QString& name)
+{
+    TdataM90 scratch;
+    if (scratch.ApplyLines(lines) == 0)
+        throw kx::ViewerError(QStringLiteral("%1: not a settings file: no line is a setting").arg(name));
+}
 
 TSettingsFileActions::TSettingsFileActions(TCommandLink& link, TSettingsModel& settings,
                                            TSettingsWorkflowHost& host)
@@ -30,7 +38,9 @@ void TSettingsFileActions::Save1Click()
 
 bool TSettingsFileActions::OpenFile(const QString& path)
 {
-    return OpenLines(SettingsFile::Read(path));
+    const QList<QByteArray> lines = SettingsFile::Read(path);
+    RequireSettingLines(lines, path);
+    return OpenLines(lines);
 }
 
 bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)

@@ -9,6 +9,10 @@ class TCommandLink;
 class TSettingsModel;
 class TSettingsWorkflowHost;
 
+// Throws kx::ViewerError ("not a settings file: no line is a setting", after the name) when
+// not one of the lines sets anything: such a file would open as the defaults.
+void RequireSettingLines(const QList<QByteArray>& lines, const QString& name);
+
 class TSettingsFileActions
 {
 public:
@@ -17,7 +21,8 @@ public:
     // Open1Click and Save1Click: the file dialogs, then OpenFile or SaveFile.
     void Open1Click();
     void Save1Click();
-    // Reads the file and opens its lines; throws kx::ViewerError when it cannot be read.
+    // Reads the file and opens its lines; throws kx::ViewerError when it cannot be read or is
+    // no settings file.
     bool OpenFile(const QString& path);
     // Applies the lines to the working record. While connected the indicator is asked "WFP?"
     // first, and the lines are applied only when it answers. True when applied.

@@ -7,38 +7,36 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 using namespace SettingsCommandTable;
 
 namespace
 {
 
-// A '"' would end the quoted field and a ';' or a control character the command itself, and
-// whatever followed would reach the indicator as commands of its own: they are left out.
-bool LeftOutOfQuotes(char c)
+// A '"' would end the quoted field and a line end the line of a settings file: a text keeps
+// every other character in its command line (a settings file carries it as it is).
+bool LeftOutOfLine(char c)
 {
-    const auto code = static_cast<unsigned char>(c);
-    return c == '"' || c == ';' || code < 0x20 || code == 0x7f;
+    return c == '"' || c == '\r' || c == '\n';
 }
 
-// The text as a quoted field carries it.
-QByteArray QuotableText(const QByteArray& text)
+// A ';' or a control character inside a quoted field would end the command on the wire, and
+// whatever followed would reach the indicator as commands of its own.
+bool Unsendable(char c)
 {
-    if (std::none_of(text.begin(), text.end(), LeftOutOfQuotes))
-        return text;
-    QByteArray kept;
-    kept.reserve(text.size());
-    for (const char c : text)
-        if (!LeftOutOfQuotes(c))
-            kept += c;
-    return kept;
+    const auto code = static_cast<unsigned char>(c);
+    return c == ';' || code < 0x20 || code == 0x7f;
 }
 
 void AppendQuoted(QByteArray& line, const QByteArray& text)
 {
     line += '"';
-    line += QuotableText(text);
+    if (std::none_of(text.begin(), text.end(), LeftOutOfLine))
+        line += text;
+    else
+        for (const char c : text)
+            if (!LeftOutOfLine(c))
+                line += c;
     line += '"';
 }
 
@@ -118,13 +116,11 @@ bool IsKnownMnemonic(const QByteArray& line)
 bool TakeField(TdataM90& record, const Tcommsobj& parser, const Field& field, int n, bool apply)
 {
     if (field.isText()) {
-        // The length is checked on the text as it will be written back, so whatever is
-        // accepted here reads back the same after a write.
+        // Kept as read: a character a write cannot send is left out there, and said so. A line
+        // end cannot come inside a line of a file or a reply, nor be written back in one.
         QByteArray text;
-        if (!parser.GetText(field.index, text, 0, std::numeric_limits<int>::max()))
-            return false;
-        text = QuotableText(text);
-        if (text.size() < field.min || text.size() > field.max)
+        if (!parser.GetText(field.index, text, field.min, field.max) || text.contains('\r') ||
+            text.contains('\n'))
             return false;
         if (apply)
             field.text.ref(record, n) = text;
@@ -146,20 +142,37 @@ bool AllFieldsAcceptable(TdataM90& record, const Tcommsobj& parser, const Comman
     return true;
 }
 
-void ApplyLine(TdataM90& record, Tcommsobj& parser, const QByteArray& line)
+// True when the line set at least one field of the record.
+bool ApplyLine(TdataM90& record, Tcommsobj& parser, const QByteArray& line)
 {
     if (line.size() < 3 || !IsKnownMnemonic(line))
-        return;
+        return false;
     parser.Parse(line, false, true);
     int n = 0;
     const Command* command = CommandOfLine(line, parser, n);
     if (command == nullptr)
-        return;
+        return false;
     if (command->allFieldsOrNone && !AllFieldsAcceptable(record, parser, *command, n))
-        return;
+        return false;
+    bool took = false;
     for (const Field& field : command->fields)
-        if (field.reads())
-            TakeField(record, parser, field, n, true);
+        if (field.reads() && TakeField(record, parser, field, n, true))
+            took = true;
+    return took;
+}
+
+// The row of the command behind query number index of GetQueries, with its n.
+const Command* CommandOfQuery(int index, int& n)
+{
+    for (const Command& command : Commands()) {
+        const int count = command.selected ? command.lastN - command.firstN + 1 : 1;
+        if (index < count) {
+            n = command.selected ? command.firstN + index : 0;
+            return &command;
+        }
+        index -= count;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -204,11 +217,51 @@ void TdataM90::GetQueries(bool full, QList<QByteArray>& queries, QList<QByteArra
     }
 }
 
-void TdataM90::ApplyLines(const QList<QByteArray>& lines)
+int TdataM90::ApplyLines(const QList<QByteArray>& lines)
 {
     Tcommsobj parser;
+    int settings = 0;
     for (const QByteArray& line : lines)
-        ApplyLine(*this, parser, line);
+        if (ApplyLine(*this, parser, line))
+            ++settings;
+    return settings;
+}
+
+int TdataM90::FirstUnreadableReply(const QList<QByteArray>& lines)
+{
+    Tcommsobj parser;
+    TdataM90 scratch;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        int n = 0;
+        const Command* command = CommandOfQuery(i, n);
+        if (command == nullptr)
+            return i;
+        const QByteArray& line = lines[i];
+        int selected = 0;
+        if (line.size() < 3 || !parser.Parse(line, false, true) ||
+            CommandOfLine(line, parser, selected) != command || selected != n ||
+            !AllFieldsAcceptable(scratch, parser, *command, n))
+            return i;
+    }
+    return -1;
+}
+
+QByteArray TdataM90::SendableCommand(const QByteArray& line, QByteArray* leftOut)
+{
+    QByteArray sent;
+    sent.reserve(line.size());
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted && Unsendable(c)) {
+            if (leftOut && !leftOut->contains(c))
+                leftOut->append(c);
+            continue;
+        }
+        sent += c;
+    }
+    return sent;
 }
 
 bool TdataM90::HasBuildCommands(const QList<QByteArray>& list)

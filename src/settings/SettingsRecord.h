@@ -104,16 +104,24 @@ public:
     void SetProtectedPort(qint32 n) { FProtectedPort = n > 6 ? 6 : n; }
 
     // The 51 setting commands of the record, without terminator, in the order they are
-    // written. Quoted texts are sent without '"', ';' and control characters, so a text
-    // can never end its command early.
+    // written. A quoted text keeps every character but '"' and the line ends, which could not
+    // be read back; SendableCommand gives the form the wire can carry.
     void GetCommands(QList<QByteArray>& list) const;
     QList<QByteArray> GetCommands() const;
     // The queries that read the settings (18 of the build set, 58 with full) and, for
     // each, the text put in front of its reply so that the reply reads like a command.
     static void GetQueries(bool full, QList<QByteArray>& queries, QList<QByteArray>& prefixes);
     // Takes lines of the form mnemonic plus fields; lines and fields it cannot accept are
-    // skipped silently and leave the record as it was.
-    void ApplyLines(const QList<QByteArray>& lines);
+    // skipped and leave the record as it was. Returns how many lines set something: none
+    // means the lines were no settings at all.
+    int ApplyLines(const QList<QByteArray>& lines);
+    // The replies of a read, each behind its prefix and in the order of GetQueries: the index
+    // of the first that does not read for its query (missing, not numeric or out of range
+    // where a number belongs, a text too long, another command's), or -1 when all read.
+    static int FirstUnreadableReply(const QList<QByteArray>& lines);
+    // The command as it can go on the wire: ';' and control characters inside its quoted
+    // texts would end it early and are left out; leftOut gets each character left out once.
+    static QByteArray SendableCommand(const QByteArray& line, QByteArray* leftOut = nullptr);
     // Whether a line writes one of the settings whose writing needs the passcode.
     static bool HasBuildCommands(const QList<QByteArray>& list);
 

@@ -33,6 +33,10 @@ public:
     virtual void UpdateStatusText() {}
     // The hourglass around the final transactions of a write.
     virtual void SetBusy(bool) {}
+    // Tells the user how a workflow went where the link's own boxes said nothing: a transfer
+    // that broke off, a reply that could not be read, a text a write could not carry whole.
+    // The command line prints the workflow's Failure() and Notes() itself.
+    virtual void Inform(const QString&) {}
 
     // Rescales the logging chart from the working record after a read or an open.
     std::function<void()> PrepareChart;

@@ -3,9 +3,11 @@
 // less the instrument copy's, less what the indicator already holds of the build settings,
 // with the passcode step when build settings change, and "TDD1" to make the indicator keep them.
 #include "BatchTransfer.h"
+#include "TransactResult.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TCommandLink;
 class TSettingsModel;
@@ -22,8 +24,11 @@ public:
         Busy,              // another transaction still waits: nothing sent
         PasscodeCancelled, // nothing written
         PasscodeRefused,   // nothing written
+        PasscodeUnknown,   // "PCD?" or the passcode itself got no valid answer: nothing written
         BuildReadFailed,   // nothing written
-        TransferFailed,    // part may have reached the indicator
+        TransferFailed,    // the settings before the failing one reached the indicator
+        StoreFailed,       // "TDD1" or "PCD" after the settings failed: Failure() says which
+        ConnectionLost,    // the line went down; what was confirmed before it is in the copy
         DryRun,            // Changes() holds what would be written; nothing was
     };
 
@@ -33,8 +38,13 @@ public:
     TOutcome Run(bool dryRun = false);
     // A text for outcomes that are failures; empty otherwise.
     const QString& Failure() const { return FFailure; }
-    // The commands written, or that a dry run would write.
+    // What the write could not carry as the record holds it (a text sent without some of its
+    // characters); the write goes on without them.
+    const QStringList& Notes() const { return FNotes; }
+    // The commands written, or that a dry run would write, as the record holds them.
     const QList<QByteArray>& Changes() const { return FChanges; }
+    // The same commands as they go on the wire.
+    const QList<QByteArray>& Sent() const { return FSent; }
 
     // Reads the build settings and removes from changes every command the indicator already
     // holds; true when a command is left. False, with changes as they were, when the read
@@ -44,13 +54,24 @@ public:
 private:
     bool PasscodeStep();
     bool WriteChanges();
+    void WriteFailed();
     void Store(bool alsoLock);
+    bool Step(const QByteArray& command);
+    QString StoreFailure() const;
+    void NoteUnsendable();
+    TOutcome Lost();
 
     TCommandLink& FLink;
     TSettingsModel& FSettings;
     TSettingsWorkflowHost& FHost;
     TBatchTransfer FTransfer;
     QList<QByteArray> FChanges;
+    QList<QByteArray> FSent; // FChanges as the wire carries them
     QString FFailure;
+    QStringList FNotes;
     TOutcome FOutcome = TOutcome::NoSettings;
+    // The final transactions: whether a "TDD1" was answered, and the first step that failed.
+    bool FStored = false;
+    QByteArray FFailedStep;
+    TTransactResult FFailedResult = TTransactResult::Answered;
 };

@@ -35,7 +35,7 @@ TCliVerb CliReadSettingsVerb()
     verb.options << QCommandLineOption(
         QStringLiteral("read-settings"),
         QStringLiteral("Read every setting of the indicator and save them to FILE "
-                       "(a .qis settings file)."),
+                       "(a .qis settings file); - writes them to standard output."),
         QStringLiteral("FILE"));
     verb.wants = [](const QCommandLineParser& parsed) {
         return parsed.isSet(QStringLiteral("read-settings"));
@@ -59,8 +59,9 @@ TCliVerb CliWriteSettingsVerb()
     verb.name = QStringLiteral("write-settings");
     verb.options
         << QCommandLineOption(QStringLiteral("write-settings"),
-                              QStringLiteral("Write the settings of FILE (a .qis settings file) to the "
-                                             "indicator: only those it does not hold already."),
+                              QStringLiteral("Write the settings of FILE (a .qis settings file; - reads it "
+                                             "from standard input) to the indicator: only those it "
+                                             "does not hold already."),
                               QStringLiteral("FILE"))
         << QCommandLineOption(QStringLiteral("passcode"),
                               QStringLiteral("With --write-settings: the indicator's passcode (up to six "
@@ -79,16 +80,20 @@ TCliVerb CliWriteSettingsVerb()
             throw TCliUsageError(QStringLiteral("--write-settings: no file given"));
         std::optional<QByteArray> passcode;
         if (context.options.isSet(QStringLiteral("passcode"))) {
+            if (path == QLatin1String("-") && Value(context, "passcode") == QLatin1String("-"))
+                throw TCliUsageError(
+                    QStringLiteral("--passcode -: standard input already carries the settings file"));
             // Only digits: anything else would travel inside the command to the indicator.
             const QString digits = PasscodeValue(context);
             if (!SettingsCommands::IsPasscode(digits))
                 throw TCliUsageError(QStringLiteral("--passcode: expected one to six digits"));
             passcode = digits.toLatin1();
         }
+        const QList<QByteArray> lines = SettingsCommands::ReadSettingsFile(path);
         if (!context.Connect())
             return 1;
         TSettingsModel settings;
-        return SettingsCommands::WriteSettings(context.instrument.Link(), settings, path, passcode,
+        return SettingsCommands::WriteSettings(context.instrument.Link(), settings, lines, path, passcode,
                                                context.options.isSet(QStringLiteral("dry-run")),
                                                {context.out, context.err});
     };
@@ -99,14 +104,16 @@ TCliVerb CliReportVerb()
 {
     TCliVerb verb;
     verb.name = QStringLiteral("report");
-    verb.options
-        << QCommandLineOption(QStringLiteral("report"),
-                              QStringLiteral("Print the settings report of FILE (a .qis settings file); "
-                                             "no indicator needed."),
-                              QStringLiteral("FILE"))
-        << QCommandLineOption(QStringLiteral("pdf"),
-                              QStringLiteral("With --report: write the report to OUT as a PDF instead."),
-                              QStringLiteral("OUT"));
+    verb.options << QCommandLineOption(
+                        QStringLiteral("report"),
+                        QStringLiteral("Print the settings report of FILE (a .qis settings file; - reads "
+                                       "it from standard input); no indicator needed."),
+                        QStringLiteral("FILE"))
+                 << QCommandLineOption(
+                        QStringLiteral("pdf"),
+                        QStringLiteral("With --report: write the report to OUT as a PDF instead; - "
+                                       "writes the PDF to standard output."),
+                        QStringLiteral("OUT"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("report")); };
     verb.run = [](TCliContext& context) {
         const QString path = Value(context, "report");

@@ -2,6 +2,7 @@
 
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
+#include "DialogService.h"
 #include "FrmMain.h"
 #include "LogPage.h"
 #include "MainMenus.h"
@@ -182,4 +183,9 @@ void TSettingsWindow::SetBusy(bool busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+void TSettingsWindow::Inform(const QString& text)
+{
+    kx::dialogs().showMessage(text);
 }

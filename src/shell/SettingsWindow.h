@@ -60,6 +60,7 @@ public:
     bool SettingsPresent() const override;
     void UpdateStatusText() override;
     void SetBusy(bool busy) override;
+    void Inform(const QString& text) override;
 
 private:
     void AddSaveReportItem();

@@ -20,9 +20,10 @@ struct CliRun {
 class CliSettings : public ::testing::Test
 {
 protected:
-    void Start(const QByteArray& passcode = {}, double rejectRate = 0)
+    void Start(const QByteArray& passcode = {}, double rejectRate = 0, QList<kxsim::CommandFault> faults = {})
     {
         kxsim::SimOptions o;
+        o.commandFaults = faults;
         o.tcpPort = 0;
         o.udpPort = -1;
         o.loadScript = "0:0";
@@ -164,7 +165,102 @@ TEST_F(CliSettings, ReportOfAFileWithoutAnIndicator)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    run = Viewer({"--report", path, "--pdf", "-"}, false);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("%PDF"));
     EXPECT_EQ(Viewer({"--report", dir + "/missing.qis"}, false).code, 1);
+}
+
+using Kind = kxsim::CommandFault::Kind;
+
+// The command line names what failed in its last line and leaves no file behind.
+struct CliFault {
+    const char* name;
+    QList<kxsim::CommandFault> faults;
+    bool write; // --write-settings of ENU3 and BUZ1; else --read-settings
+    const char* lastLine;
+};
+
+void PrintTo(const CliFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliFaults : public CliSettings, public ::testing::WithParamInterface<CliFault>
+{
+};
+
+TEST_P(CliFaults, TheFailureIsNamedAndExitIsOne)
+{
+    const CliFault& c = GetParam();
+    Start({}, 0, c.faults);
+    const QString path = c.write ? File("w.qis", "ENU3\r\nBUZ1\r\n") : dir + "/r.qis";
+    const CliRun run = Viewer({c.write ? "--write-settings" : "--read-settings", path});
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.trimmed().split('\n').last(), QString::fromLatin1(c.lastLine)) << run.err.toStdString();
+    EXPECT_EQ(QFile::exists(path), c.write);
+}
+
+const CliFault kCliFaults[] = {
+    {"ReadGarbled",
+     {{Kind::Garble, "ICR?", 0}},
+     false,
+     "Reading the settings failed: Build: Sync Filter could not be read: ICR? answered with a reply that "
+     "cannot be read"},
+    {"ReadLost",
+     {{Kind::Close, "PFT?", 0}},
+     false,
+     "Reading the settings failed: Connection to the indicator lost"},
+    {"StoreUnanswered",
+     {{Kind::Ignore, "TDD1", 0}},
+     true,
+     "Writing the settings failed: settings sent but not stored: TDD1 not answered"},
+    {"SettingRefused",
+     {{Kind::Refuse, "BUZ1", 0}},
+     true,
+     "Writing the settings failed: Special: Buzzer Enable was refused; the setting sent before it was "
+     "stored"},
+    {"WriteLost",
+     {{Kind::Close, "BUZ1", 0}},
+     true,
+     "Writing the settings failed: Connection to the indicator lost"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CliFaults, ::testing::ValuesIn(kCliFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliSettings, WindowAndCommandLineReadTheSameFile)
+{
+    Start();
+    ASSERT_TRUE(sim->indicator().settings().write("LIV", "2,1,1,1,0,0,0,1,0,4"));
+    const CliRun run = Viewer({"--read-settings", "-"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("\r\nLIV2,1,1,1,0,0,0,1,0,4\r\n")) << run.out.toStdString();
+    EXPECT_EQ(run.out.count("\r\n"), 51);
+    EXPECT_TRUE(run.err.trimmed().endsWith("saved to standard output")) << run.err.toStdString();
+
+    // The file back from standard input: the indicator holds it all, nothing is written.
+    const CliRun back = Viewer({"--write-settings", "-"}, true, run.out.toLatin1());
+    EXPECT_EQ(back.code, 0) << back.err.toStdString();
+    EXPECT_TRUE(back.err.trimmed().endsWith("Nothing to write: the indicator holds these settings"))
+        << back.err.toStdString();
+    EXPECT_EQ(Viewer({"--write-settings", "-", "--passcode", "-"}, true, "1\n").code, 2);
+
+    const CliRun report = Viewer({"--report", "-"}, false, "LIV1,2,1,1,0,0,0,1,0,4\r\n");
+    EXPECT_EQ(report.code, 0) << report.err.toStdString();
+    EXPECT_TRUE(report.out.contains("Alarm: Flash Display")) << report.out.toStdString();
+}
+
+TEST_F(CliSettings, AFileWithoutASettingIsRefused)
+{
+    const QString path = File("notes.qis", "shopping list\r\nmilk\r\n");
+    for (const QStringList& arguments :
+         {QStringList{"--report", path}, QStringList{"--write-settings", path}}) {
+        const CliRun run = Viewer(arguments, false);
+        EXPECT_EQ(run.code, 1) << run.err.toStdString();
+        EXPECT_EQ(run.err.trimmed().split('\n').last(), path + ": not a settings file: no line is a setting");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 } // namespace

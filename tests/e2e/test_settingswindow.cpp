@@ -11,6 +11,7 @@
 #include "trafficdlg.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -90,6 +91,38 @@ TEST_F(SettingsWindowTest, ReadFillsRecordsPagesAndStatusBar)
     EXPECT_EQ(settings.Instrument.Buzzer, 1);
     EXPECT_TRUE(rig.sent.contains("BUZ1;"));
     EXPECT_NE(PanelColour(), QColor(Qt::red));
+}
+
+// The window names a refused setting in its box, in place of a bare "Instrument Not
+// Responding", and refuses to open a file in which no line is a setting.
+TEST(SettingsWindowFaults, ARefusedSettingAndAFileOfNoSettingsAreNamed)
+{
+    kxsim::SimOptions o = ViewerRig::TcpSim();
+    o.commandFaults = {kxsim::CommandFault{kxsim::CommandFault::Kind::Refuse, "BUZ1", 0}};
+    ViewerRig rig(o);
+    rig.Connect();
+    TFrmMain& window = *rig.window;
+    ASSERT_TRUE(kxtest::waitUntil([&] { return window.Menus().ReadSettings1->isEnabled(); }, 10000));
+    window.Menus().ReadSettings1->trigger();
+    ASSERT_TRUE(window.Settings().InStep());
+
+    window.Settings().Working.Buzzer = 1;
+    window.Menus().WriteSettings1->trigger();
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
+              QStringList{"Special: Buzzer Enable was refused; nothing was written before it"});
+    EXPECT_FALSE(window.Settings().InStep());
+
+    const TdataM90 before = window.Settings().Working;
+    const QString path = kxtest::tempDir() + "/notes.qis";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("shopping list\r\n");
+    file.close();
+    rig.dialogs.fileNames = {path};
+    window.Menus().Open1->trigger();
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
+              QStringList{path + ": not a settings file: no line is a setting."});
+    EXPECT_TRUE(window.Settings().Working == before);
 }
 
 } // namespace

@@ -57,7 +57,19 @@ public:
     }
     void BlankDisplay() override { ++blanked; }
     void SettingsArrived() override { ++arrived; }
+    void Inform(const QString& text) override { informed << text; }
+    QStringList informed;
 };
+
+using Kind = kxsim::CommandFault::Kind;
+
+kxsim::SimOptions Faulty(Kind kind, const QByteArray& prefix, int nth = 0, const QByteArray& passcode = {})
+{
+    kxsim::SimOptions o;
+    o.commandFaults = {kxsim::CommandFault{kind, prefix, nth}};
+    o.passcode = passcode;
+    return o;
+}
 
 class SettingsWorkflows : public ::testing::Test
 {
@@ -260,7 +272,7 @@ TEST_F(SettingsWorkflows, ARefusedSettingIsNamed)
     const QString logFile = kxtest::tempDir() + "/refused.log";
     log.StartTrafficLog(logFile);
     EXPECT_EQ(Write(), TOutcome::TransferFailed);
-    EXPECT_EQ(failure, "Instrument Not Responding: the indicator refused IDN\"MUCHTOOLONGNAME\"");
+    EXPECT_EQ(failure, "Serial: Unit name was refused; nothing was written before it");
     EXPECT_EQ(sent.count("IDN\"MUCHTOOLONGNAME\""), 4);
     EXPECT_EQ(sent.last(), "TDD1"); // stored once all the same
     EXPECT_EQ(model.Instrument.UnitName, "KX7300");
@@ -291,6 +303,163 @@ TEST_F(SettingsWorkflows, ASilentIndicatorEndsTheReadAfterFourSends)
     EXPECT_EQ(model.Working, before);
     EXPECT_FALSE(model.InStep());
     EXPECT_EQ(host.arrived, 0);
+}
+
+// Faults aimed at one step of a write: every step is checked, and the failure names it.
+struct WriteCase {
+    const char* name;
+    kxsim::SimOptions options;
+    bool buildChange; // the units change too, which needs the passcode step
+    TOutcome outcome;
+    const char* failure;
+    bool inStep;
+    const char* buzzerAtIndicator;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WriteFaults : public SettingsWorkflows, public ::testing::WithParamInterface<WriteCase>
+{
+};
+
+TEST_P(WriteFaults, EveryStepIsCheckedAndNamed)
+{
+    const WriteCase& c = GetParam();
+    Start(c.options);
+    Read();
+    model.Working.Buzzer = 1;
+    model.Working.NetworkAddress = 2;
+    if (c.buildChange)
+        model.Working.Units = 3;
+    model.SetInStep(false);
+    host.passcodes = {QByteArray("4321")};
+    EXPECT_EQ(Write(), c.outcome) << failure.toStdString();
+    EXPECT_EQ(failure, QString::fromLatin1(c.failure));
+    EXPECT_EQ(model.InStep(), c.inStep);
+    EXPECT_EQ(Store().query("BUZ", {}), c.buzzerAtIndicator);
+    if (c.outcome == TOutcome::PasscodeUnknown) {
+        EXPECT_FALSE(sent.contains("TDD1")) << "nothing is written or stored";
+    }
+    if (c.outcome == TOutcome::ConnectionLost) {
+        EXPECT_LE(sent.count("TDD1"), 1) << "nothing more is tried";
+    }
+}
+
+const WriteCase kWriteCases[] = {
+    {"Stored", {}, false, TOutcome::Written, "", true, "1"},
+    {"StoreUnanswered", Faulty(Kind::Ignore, "TDD1"), false, TOutcome::StoreFailed,
+     "settings sent but not stored: TDD1 not answered", false, "1"},
+    {"StoreRefused", Faulty(Kind::Refuse, "TDD1"), false, TOutcome::StoreFailed,
+     "settings sent but not stored: the indicator refused TDD1", false, "1"},
+    {"LockRefused", Faulty(Kind::Refuse, "PCD"), false, TOutcome::StoreFailed,
+     "settings stored, but the indicator refused PCD", true, "1"},
+    {"StoreLost", Faulty(Kind::Close, "TDD1"), false, TOutcome::ConnectionLost,
+     "Connection to the indicator lost", false, "1"},
+    {"PasscodeQueryUnanswered", Faulty(Kind::Ignore, "PCD?", 0, "4321"), true, TOutcome::PasscodeUnknown,
+     "Passcode query failed: PCD? not answered; nothing written", false, "0"},
+    {"PasscodeQueryGarbled", Faulty(Kind::Garble, "PCD?", 0, "4321"), true, TOutcome::PasscodeUnknown,
+     "Passcode query failed: PCD? answered with a reply that cannot be read; nothing written", false, "0"},
+    {"PasscodeQueryRefused", Faulty(Kind::Refuse, "PCD?", 0, "4321"), true, TOutcome::PasscodeUnknown,
+     "Passcode query failed: the indicator refused PCD?; nothing written", false, "0"},
+    {"PasscodeUnanswered", Faulty(Kind::Ignore, "PCD4", 0, "4321"), true, TOutcome::PasscodeUnknown,
+     "Passcode not confirmed: PCD not answered; nothing written", false, "0"},
+    // ADR goes first, BUZ after the refused one.
+    {"SettingRefused", Faulty(Kind::Refuse, "ENU3"), true, TOutcome::TransferFailed,
+     "Build: Units was refused; the setting sent before it was stored", false, "0"},
+    {"SettingRefusedNothingStored",
+     [] {
+         kxsim::SimOptions o = Faulty(Kind::Refuse, "ENU3");
+         o.commandFaults.append({Kind::Ignore, "TDD1", 0});
+         return o;
+     }(),
+     true, TOutcome::TransferFailed,
+     "Build: Units was refused; the setting sent before it was not stored: TDD1 not answered", false, "0"},
+    {"LostInTheTransfer", Faulty(Kind::Close, "ENU3"), true, TOutcome::ConnectionLost,
+     "Connection to the indicator lost", false, "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteFaults, ::testing::ValuesIn(kWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWorkflows, TheSettingsBeforeARefusedOneAreInTheCopy)
+{
+    Start(Faulty(Kind::Refuse, "ENU3"));
+    Read();
+    model.Working.NetworkAddress = 2;
+    model.Working.Units = 3;
+    model.Working.Buzzer = 1;
+    EXPECT_EQ(Write(), TOutcome::TransferFailed);
+    EXPECT_EQ(host.informed, QStringList{failure});
+    EXPECT_EQ(model.Instrument.NetworkAddress, 2);
+    EXPECT_EQ(model.Instrument.Units, 2);
+    EXPECT_EQ(Store().query("ADR", {}), "2");
+}
+
+// A read takes nothing unless every reply reads for its query.
+struct ReadCase {
+    const char* name;
+    kxsim::SimOptions options;
+    const char* failure;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadFaults : public SettingsWorkflows, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(ReadFaults, NothingIsTakenAndTheQueryIsNamed)
+{
+    const ReadCase& c = GetParam();
+    Start(c.options);
+    model.Working.Units = 0;
+    const TdataM90 before = model.Working;
+    TReadSettingsWorkflow read(link, model, host);
+    EXPECT_FALSE(read.Run());
+    EXPECT_EQ(read.Failure(), QString::fromLatin1(c.failure));
+    EXPECT_EQ(host.informed, QStringList{read.Failure()});
+    EXPECT_TRUE(model.Working == before);
+    EXPECT_TRUE(model.Instrument == TdataM90());
+    EXPECT_FALSE(model.InStep());
+}
+
+const ReadCase kReadCases[] = {
+    {"Garbled", Faulty(Kind::Garble, "ICR?"),
+     "Build: Sync Filter could not be read: ICR? answered with a reply that cannot be read"},
+    {"AnAcknowledgementForASetpoint", Faulty(Kind::Garble, "LIV?3"),
+     "Setpoint: Setpoint 3 could not be read: LIV?3 answered with a reply that cannot be read"},
+    {"Refused", Faulty(Kind::Refuse, "BUZ?"), "Instrument Not Responding: the indicator refused BUZ?"},
+    {"Lost", Faulty(Kind::Close, "ETH?"), "Connection to the indicator lost"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadFaults, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the indicator holds is what the records hold: an alarm the pages offer beyond the
+// design's range, and a text with a character no command can carry.
+TEST_F(SettingsWorkflows, ValuesAndTextsAreKeptAsTheIndicatorHoldsThem)
+{
+    Start();
+    ASSERT_TRUE(Store().write("LIV", "1,0,1,1,0,0,0,1,0,4"));
+    ASSERT_TRUE(Store().write("IDN", "\"x;y\""));
+    Read();
+    EXPECT_EQ(model.Working.Setpoints[0].Alarm, 4);
+    EXPECT_EQ(model.Working.UnitName, "x;y");
+    EXPECT_EQ(model.Working.GetCommands(), model.Instrument.GetCommands());
+
+    // Only a write that must send the text leaves the ';' out, and says so.
+    model.Working.UnitName = "a;b";
+    EXPECT_EQ(Write(), TOutcome::Written);
+    EXPECT_TRUE(sent.contains("IDN\"ab\""));
+    EXPECT_EQ(host.informed,
+              QStringList{"Serial: Unit name sent without \";\", which a command cannot carry"});
+    EXPECT_FALSE(model.InStep()) << "the indicator holds ab, not a;b";
 }
 
 } // namespace

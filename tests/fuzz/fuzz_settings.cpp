@@ -1,17 +1,22 @@
 // The settings codec: reply lines into a record, then the record's command lines. Whatever is
-// accepted must come out as lines that cannot split a command, and must read back the same.
+// accepted must come out as lines that stay lines and, as sent, cannot split a command, and
+// must read back the same.
 #include "FuzzSupport.h"
 #include "SettingsRecord.h"
 
 namespace
 {
 
+// A command line stays one line of a file; as sent, it cannot split a command.
 void requireSafe(const QByteArray& line)
 {
-    kxfuzz::require(!line.contains(';'), "no ';' in a command line", line);
+    kxfuzz::require(!line.contains('\r') && !line.contains('\n'), "no line end in a command line", line);
     kxfuzz::require(line.count('"') % 2 == 0, "no stray '\"' in a command line", line);
-    for (char c : line)
-        kxfuzz::require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control character", line);
+    const QByteArray sent = TdataM90::SendableCommand(line);
+    kxfuzz::require(!sent.contains(';'), "no ';' in a command as sent", sent);
+    for (char c : sent)
+        kxfuzz::require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control character as sent",
+                        sent);
 }
 
 } // namespace

@@ -330,6 +330,17 @@ TEST_F(SettingsEditorTest, QuotedTextBoxesRefuseWhatWouldEndTheirCommand)
     memo->clear();
     QTest::keyClicks(memo, "x\"y;z");
     EXPECT_EQ(memo->toPlainText(), "xyz");
+
+    // A name read with a ';' shows it, stays editable, and goes back to the record as it was.
+    record.UnitName = "x;y";
+    editor.ShowSettings(false);
+    auto* name = Get<QLineEdit>("EdtID");
+    EXPECT_EQ(name->text(), "x;y");
+    name->end(false);
+    QTest::keyClicks(name, "z;");
+    EXPECT_EQ(name->text(), "x;yz");
+    editor.TakeSettings();
+    EXPECT_EQ(record.UnitName, "x;yz");
 }
 
 TEST_F(SettingsEditorTest, HeaderMemoHoldsSixLinesOfThirtyCharacters)

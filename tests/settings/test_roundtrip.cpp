@@ -94,7 +94,6 @@ TEST(SettingsRoundTrip, RandomRecordsSurviveCommandsIntoASecondRecord)
 TEST(SettingsRoundTrip, ValuesBeyondTheAcceptedRangesDoNotComeBack)
 {
     TdataM90 first;
-    first.Setpoints[0].Alarm = 4;
     first.UnitName = "ABCDEFGHIJK";
     first.AutoFormat = QByteArray(21, 'a');
     first.SerialPorts[3].Baud = 10;
@@ -105,14 +104,15 @@ TEST(SettingsRoundTrip, ValuesBeyondTheAcceptedRangesDoNotComeBack)
     EXPECT_TRUE(second == TdataM90());
 }
 
-// Texts with characters that would end the quoted field or the command: the line stays one
-// command and reads back without them.
+// A text keeps in its command line, and so in a settings file, every character but the quote
+// and the line ends; the form sent to the indicator leaves out what would end the command.
 struct HostileText {
     const char* name;
     QByteArray TdataM90::*member;
     int line; // index in GetCommands
     QByteArray text;
     QByteArray expectedLine;
+    QByteArray sentLine;
     QByteArray readBack;
 };
 
@@ -125,7 +125,7 @@ class QuotedTextTest : public ::testing::TestWithParam<HostileText>
 {
 };
 
-TEST_P(QuotedTextTest, CommandLineCannotSplit)
+TEST_P(QuotedTextTest, FileLineKeepsTheTextAndTheWireCannotSplit)
 {
     const HostileText& c = GetParam();
     TdataM90 record;
@@ -133,9 +133,12 @@ TEST_P(QuotedTextTest, CommandLineCannotSplit)
     const QList<QByteArray> lines = record.GetCommands();
     ASSERT_EQ(lines.size(), 51);
     EXPECT_EQ(lines[c.line], c.expectedLine);
-    for (const QByteArray& line : lines)
-        for (const char ch : line)
+    for (const QByteArray& line : lines) {
+        EXPECT_FALSE(line.contains('\r') || line.contains('\n')) << line.toStdString();
+        for (const char ch : TdataM90::SendableCommand(line))
             EXPECT_TRUE(ch != ';' && static_cast<unsigned char>(ch) >= 0x20) << line.toStdString();
+    }
+    EXPECT_EQ(TdataM90::SendableCommand(lines[c.line]), c.sentLine);
 
     TdataM90 second;
     second.ApplyLines(lines);
@@ -147,22 +150,30 @@ TEST_P(QuotedTextTest, CommandLineCannotSplit)
 INSTANTIATE_TEST_SUITE_P(
     Texts, QuotedTextTest,
     ::testing::Values(
-        HostileText{"UnitNameCarriesCommand", &TdataM90::UnitName, 0, "AB\"C;CWT9", "IDN\"ABCCWT9\"",
-                    "ABCCWT9"},
+        HostileText{"UnitNameCarriesCommand", &TdataM90::UnitName, 0, "AB\"C;CWT9", "IDN\"ABC;CWT9\"",
+                    "IDN\"ABCCWT9\"", "ABC;CWT9"},
         HostileText{"PrintFormatControlChars", &TdataM90::PrintFormat, 15,
                     "a\r\nb\tc\x7f"
                     "d\x01",
-                    "PFT\"abcd\"", "abcd"},
+                    "PFT\"ab\tc\x7f"
+                    "d\x01\"",
+                    "PFT\"abcd\"",
+                    "ab\tc\x7f"
+                    "d\x01"},
         HostileText{
             "HostnameQuoteComma", &TdataM90::EthHostname, 36, "x\",\"y;ZST1",
             "ETH1,\"0.0.0.0\",\"255.255.255.255\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0.0.0\","
+            "\"x,y;ZST1\"",
+            "ETH1,\"0.0.0.0\",\"255.255.255.255\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0.0.0\","
             "\"x,yZST1\"",
-            "x,yZST1"},
+            "x,y;ZST1"},
         HostileText{"AutoFormatHighBytesKept", &TdataM90::AutoFormat, 16, "\xb0\"C\xe9;",
+                    "AFT\"\xb0"
+                    "C\xe9;\"",
                     "AFT\"\xb0"
                     "C\xe9\"",
                     "\xb0"
-                    "C\xe9"}),
+                    "C\xe9;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsRoundTrip, HeaderLineWithTerminatorStaysOneLine)
@@ -170,10 +181,11 @@ TEST(SettingsRoundTrip, HeaderLineWithTerminatorStaysOneLine)
     TdataM90 record;
     record.HeaderLines[1] = "Line;\r\nPST3,\"X\"";
     const QList<QByteArray> lines = record.GetCommands();
-    EXPECT_EQ(lines[18], "PST2,\"LinePST3,X\"");
+    EXPECT_EQ(lines[18], "PST2,\"Line;PST3,X\"");
+    EXPECT_EQ(TdataM90::SendableCommand(lines[18]), "PST2,\"LinePST3,X\"");
     TdataM90 second;
     second.ApplyLines(lines);
-    EXPECT_EQ(second.HeaderLines[1], "LinePST3,X");
+    EXPECT_EQ(second.HeaderLines[1], "Line;PST3,X");
     EXPECT_EQ(second.HeaderLines[2], "");
 }
 

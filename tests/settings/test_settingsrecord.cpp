@@ -1,6 +1,7 @@
 // The settings record's command codec: the written lines, the queries, reading lines back
 // into a record, and the round trip between two records.
 #include "ByteArrayPrinter.h"
+#include "SettingNames.h"
 #include "SettingsRecord.h"
 
 #include <gtest/gtest.h>
@@ -150,9 +151,10 @@ const ApplyCase kApplyCases[] = {
          r.Setpoints[2] = {7, 1, 0, 1, 1, 3};
          r.SetpointValues[2] = {10, 20, -500};
      }},
-    {"SetpointAlarmFourNotAccepted",
-     {"LIV8,0,1,1,0,0,0,1,0,4"},
-     nullptr}, // every other field equals the defaults
+    // The pages offer alarm 4 and the indicator takes it: it reads back as it was written.
+    {"SetpointAlarmFour",
+     {"LIV8,0,1,1,0,0,0,1,0,4", "LIV7,0,1,1,0,0,0,1,0,5"},
+     [](TdataM90& r) { r.Setpoints[7].Alarm = 4; }}, // every other field equals the defaults
     {"SetpointOutsideOneToEight", {"LIV9,7,2,1,1,1,1,2,1,1"}, nullptr},
     {"KeyMode", {"LBT2,0", "LBT5,0"}, [](TdataM90& r) { r.KeyModes[2] = 0; }},
     {"KeyFunction", {"RBT8,21", "RBT9,1", "RBT0,22"}, [](TdataM90& r) { r.KeyFunctions[8] = 21; }},
@@ -171,11 +173,18 @@ const ApplyCase kApplyCases[] = {
          r.EthHostname = "scale-7";
      }},
     {"EthernetShortAddress", {"ETH2,\"1.2.3\""}, nullptr},
-    // Lengths count what a write carries: seven characters, two of which a write leaves out.
-    {"EthernetShortOnceWritten", {"ETH1,\"1.2.3;;\"", QByteArray("ETH1,\"1.2\0\0.3\"", 15)}, nullptr},
-    {"TextKeptAsWritten",
-     {QByteArray("ETH1,\"10.0.\x01" "0.5\"", 16), QByteArray("IDN\"Silo\x7f 4\"", 13)},
-     [](TdataM90& r) { r.EthDhcp = 1, r.EthAddress = "10.0.0.5", r.UnitName = "Silo 4"; }},
+    // Texts are kept as read, with the characters only a write cannot carry.
+    {"TextKeptAsRead",
+     {QByteArray("ETH1,\"10.0.\x01"
+                 "0.5\"",
+                 16),
+      QByteArray("IDN\"x;y\x7f\"")},
+     [](TdataM90& r) {
+         r.EthDhcp = 1,
+         r.EthAddress = "10.0.\x01"
+                        "0.5",
+         r.UnitName = "x;y\x7f";
+     }},
     {"PrintSettings",
      {"PRS,2,3,12,4,2"},
      [](TdataM90& r) {
@@ -230,6 +239,123 @@ TEST(SettingsRecord, ProtectedPortIsCappedAtSix)
     EXPECT_EQ(record.ProtectedPort(), 4);
     record.SetProtectedPort(9998);
     EXPECT_EQ(record.ProtectedPort(), 6);
+}
+
+// The replies of a read behind their prefixes, as an indicator with the defaults answers.
+QList<QByteArray> GoodReplies()
+{
+    QList<QByteArray> queries, prefixes;
+    TdataM90::GetQueries(true, queries, prefixes);
+    QList<QByteArray> lines;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        const QByteArray q = queries[i];
+        const QByteArray n = q.mid(q.indexOf('?') + 1);
+        QByteArray reply = "1";
+        if (q == "IDN?")
+            reply = "\"KX7300\",\"1234567\",\"R60u\"";
+        else if (q.startsWith("IAD"))
+            reply = n + ",4000,0,1,0,0";
+        else if (q == "WMD?" || q == "ASF?")
+            reply = "1,0";
+        else if (q == "ICR?")
+            reply = "50";
+        else if (q == "ZST?")
+            reply = "0,0,4,0";
+        else if (q == "ETH?")
+            reply =
+                "1,\"0.0.0.0\",\"255.255.255.0\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0\",\"0.0.0.0.0.0\",\"\"";
+        else if (q.startsWith("BDX"))
+            reply = n.toInt() <= 4 ? n + ",0,1,0,7,1,0,0,0" : n + ",,,,,,,,,2222";
+        else if (q == "PFT?" || q.startsWith("PST") || q == "AFT?")
+            reply = "\"\"";
+        else if (q == "PRS?")
+            reply = ",1,1,0,0,1";
+        else if (q.startsWith("LIC"))
+            reply = "0,0";
+        else if (q.startsWith("LIV"))
+            reply = n + ",0,1,1,0,0,0,1,0,0";
+        lines.append(prefixes[i] + reply);
+    }
+    return lines;
+}
+
+int QueryIndex(const QByteArray& query)
+{
+    QList<QByteArray> queries, prefixes;
+    TdataM90::GetQueries(true, queries, prefixes);
+    return int(queries.indexOf(query));
+}
+
+struct ReplyCase {
+    const char* name;
+    const char* query;
+    QByteArray line; // in place of the good one
+    bool reads;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RepliesOfARead : public ::testing::TestWithParam<ReplyCase>
+{
+};
+
+TEST_P(RepliesOfARead, TheFirstReplyThatDoesNotReadIsFound)
+{
+    const ReplyCase& c = GetParam();
+    QList<QByteArray> lines = GoodReplies();
+    ASSERT_EQ(TdataM90::FirstUnreadableReply(lines), -1);
+    const int at = QueryIndex(c.query);
+    ASSERT_GE(at, 0);
+    lines[at] = c.line;
+    EXPECT_EQ(TdataM90::FirstUnreadableReply(lines), c.reads ? -1 : at);
+}
+
+const ReplyCase kReplyCases[] = {
+    {"Garbage", "ICR?", "ICR#~garbled~#", false},
+    {"AnAcknowledgement", "ICR?", "ICR0", false},
+    {"OutOfRange", "MTD?", "MTD13", false},
+    {"FieldMissing", "WMD?", "WMD1", false},
+    {"TextTooLong", "IDN?", "IDN\"ABCDEFGHIJK\",\"1\",\"1\"", false},
+    {"TextWithSemicolon", "IDN?", "IDN\"x;y\",\"1\",\"1\"", true},
+    {"OtherRange", "IAD?1", "IAD2,6000,0,2,0,0", false},
+    {"OtherPort", "BDX?1", "BDX2,0,1,0,7,1,0,0,0", false},
+    {"AlarmFour", "LIV?3", "LIV3,0,1,1,0,0,0,1,0,4", true},
+    {"AlarmFive", "LIV?3", "LIV3,0,1,1,0,0,0,1,0,5", false},
+    {"LinearisationHalf", "LIC?2", "LIC2,50", false},
+    {"Unterminated", "PFT?", "PFT\"abc", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RepliesOfARead, ::testing::ValuesIn(kReplyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingNames, ACommandIsNamedByItsPageAndCaption)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"PST2,\"x\"", "Serial: Header line 2"},
+        {"LBT4,1", "Special: Function key"},
+        {"RBT0,3", "Special: Function"},
+        {"RBT8,3", "Special: Remote 8"},
+        {"BDX6,,,,,,,,,1", "Ethernet: Serial 6 Port"},
+        {"BDX2,0,1,0,7,1,0,0,0", "Serial: Serial 2"},
+        {"LIV7,0,1,1,0,0,0,1,0,0", "Setpoint: Setpoint 7"},
+        {"IAD2,6000,0,2,0,0",
+         "Build: Full Scale 2, Resolution 2, Decimal Point, High Resolution, Additive Tare Limit"},
+        {"IDN\"x\"", "Serial: Unit name"},
+        {"XYZ1", "XYZ1"},
+    };
+    for (const auto& [command, name] : cases)
+        EXPECT_EQ(SettingNames::SettingName(command), name) << command.constData();
+}
+
+TEST(ApplyLinesCount, CountsTheLinesThatSetSomething)
+{
+    TdataM90 record;
+    EXPECT_EQ(record.ApplyLines({"shopping list", "ENU9", "XYZ1", "BDX7,1", ""}), 0);
+    EXPECT_EQ(record.ApplyLines({"ENU3", "note", "WMD7,1"}), 2);
+    EXPECT_EQ(record.Units, 3);
 }
 
 } // namespace
