@@ -21,6 +21,12 @@ TBatchTransfer::~TBatchTransfer() = default;
 void TBatchTransfer::AttachToLink(bool attach)
 {
     QObject::disconnect(FReplies);
+    QObject::disconnect(FDropped);
+    if (attach)
+        FDropped = connect(&FLink, &TCommandLink::ReplyDropped, this, [this](TLinkMode mode) {
+            if ((mode == lmReadTransfer || mode == lmWriteTransfer) && Running() && FAwaiting)
+                ReplyDropped();
+        });
     if (attach)
         FReplies =
             connect(&FLink, &TCommandLink::ModeReply, this, [this](TLinkMode mode, const QByteArray& reply) {
@@ -61,6 +67,7 @@ void TBatchTransfer::Start()
     FProgress = 0;
     FTickCount = 0;
     FRefused.clear();
+    FFailed.clear();
     FResult = TResult::Running;
     emit ProgressChanged(FProgress, FProgressMaximum);
     AttachToLink(true);
@@ -147,6 +154,17 @@ void TBatchTransfer::TransferReply(const QByteArray& reply)
         ++FRefusals;
     }
     FDelayTicks = 0;
+}
+
+// An over-long reply cannot be taken for the awaited command, and sending it again would
+// bring the same reply: the transfer fails on it, naming the command.
+void TBatchTransfer::ReplyDropped()
+{
+    FFailed = FCommands.value(FTransferIndex);
+    FAwaiting = false;
+    FCommands.clear();
+    FExpected.clear();
+    Finish(TResult::Unreadable);
 }
 
 void TBatchTransfer::Finish(TResult result)

@@ -25,7 +25,8 @@ public:
     // NotResponding: a command went unanswered (or kept being refused: RefusedCommand) after
     // every retry; ConnectionLost: the line went down while the transfer ran. The transfer
     // shows nothing: whoever runs it tells the user.
-    enum class TResult { Idle, Running, Ok, Cancelled, NotResponding, ConnectionLost };
+    // Unreadable: the reply to FailedCommand was too long to be taken.
+    enum class TResult { Idle, Running, Ok, Cancelled, NotResponding, ConnectionLost, Unreadable };
 
     // Replies reach the transfer while it runs and the link is in lmReadTransfer or
     // lmWriteTransfer; the caller sets the mode.
@@ -61,6 +62,8 @@ public:
     // The command the indicator kept refusing with "?" when the transfer ended NotResponding;
     // empty when it simply stayed silent.
     const QByteArray& RefusedCommand() const { return FRefused; }
+    // The command whose reply ended the transfer Unreadable.
+    const QByteArray& FailedCommand() const { return FFailed; }
     // Ticks since Start.
     int TickCount() const { return FTickCount; }
 
@@ -71,11 +74,14 @@ signals:
 private:
     void SendCurrent();
     void Finish(TResult result);
+    void ReplyDropped();
     void AttachToLink(bool attach);
 
     TCommandLink& FLink;
     QMetaObject::Connection FReplies; // the link's replies while the transfer runs
-    QTimer* Timer1;                   // child
+    QMetaObject::Connection FDropped; // the link's dropped replies while the transfer runs
+    QByteArray FFailed;
+    QTimer* Timer1; // child
     QList<QByteArray> FCommands;
     QList<QByteArray> FExpected;
     int FTransferIndex = 0;

@@ -182,6 +182,8 @@ void TCommandLink::EndReply(char terminator)
         emit Traffic("in", reply + "...");
         if (FTransactionWaiting)
             EndTransaction(TTransactResult::Unreadable);
+        else
+            emit ReplyDropped(LinkMode);
         return;
     }
     if (reply.isEmpty())

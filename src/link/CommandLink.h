@@ -156,6 +156,8 @@ signals:
     void DisplayData(TLinkMode mode, const QByteArray& displayData);
     // A whole reply in lmLog, lmReadTransfer or lmWriteTransfer.
     void ModeReply(TLinkMode mode, const QByteArray& reply);
+    // A reply over MaxReplyLength was dropped whole in this mode (a transfer fails on it).
+    void ReplyDropped(TLinkMode mode);
     // The indicator named the port the program is connected through (0-based index).
     void ProtectedPort(int portIndex);
     // A linearisation point (1 to 5) was read back.

@@ -19,6 +19,10 @@ QString TransferFailure(const TBatchTransfer& transfer)
         return QStringLiteral("Instrument Not Responding");
     case TBatchTransfer::TResult::ConnectionLost:
         return kx::ConnectionLostText();
+    case TBatchTransfer::TResult::Unreadable:
+        return QStringLiteral("%1 could not be read: %2")
+            .arg(SettingNames::SettingName(QByteArray(transfer.FailedCommand()).replace('?', "")),
+                 kx::DescribeFailure(transfer.FailedCommand(), TTransactResult::Unreadable));
     default:
         return QStringLiteral("Cancelled");
     }

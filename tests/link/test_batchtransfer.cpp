@@ -176,6 +176,23 @@ public:
     bool setupPrinter(QPrinter&) override { return false; }
 };
 
+// A reply too long to take cannot be read for its command, and asking again would bring the
+// same: the transfer ends on it at once, naming the command, and keeps nothing.
+TEST_F(TransferTest, AnOverLongReplyEndsTheTransferNamingItsCommand)
+{
+    fake->responder = [](const QByteArray& command) {
+        return command == "IDN?;" ? QByteArray(TCommandLink::MaxReplyLength + 10, '7') + "\r"
+                                  : QByteArray("1\r");
+    };
+    transfer.LoadTransfer({"ADR?", "IDN?", "ENU?"}, {"ADR", "IDN", "ENU"});
+    StartByHand();
+    TickUntilDone();
+    EXPECT_EQ(finished, QList<TResult>{TResult::Unreadable});
+    EXPECT_EQ(transfer.FailedCommand(), "IDN?");
+    EXPECT_EQ(fake->written, (QList<QByteArray>{"ADR?;", "IDN?;"})) << "not sent again";
+    EXPECT_TRUE(transfer.Expected().isEmpty());
+}
+
 // The indicator answers, but refuses the setting: the refused command is logged and reported,
 // and nothing is sent after the transfer has ended.
 TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
