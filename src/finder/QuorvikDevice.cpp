@@ -76,9 +76,14 @@ QString TQuorvikDevice::CellText(const QByteArray& value)
     text.reserve(value.size());
     for (const char c : value) {
         const uchar byte = uchar(c);
-        // C0, DEL and C1 controls would break the row or show as boxes.
-        if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0))
-            text += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+        if (byte == '\t')
+            text += QLatin1String("\\t");
+        else if (byte == '\n')
+            text += QLatin1String("\\n");
+        else if (byte == '\r')
+            text += QLatin1String("\\r");
+        else if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0)) // other C0, DEL and C1 controls
+            text += QLatin1String("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
         else
             text += QChar(byte);
     }

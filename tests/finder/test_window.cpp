@@ -212,14 +212,16 @@ TEST_F(WindowTest, ControlCharactersInAnAnswerShowEscapedAndTheRowStaysOneLine)
 {
     findertest::DeviceDouble device(
         {findertest::answer("<name>Plain</name><tcpport>2222</tcpport>"),
-         findertest::answer("<name>Line&#9;Feed&#13;</name><macaddress>00:1B:7A:00:12:34:56:78</macaddress>"
+         findertest::answer("<name>Line&#9;Feed&#13;</name><customid>&#1;&#27;</"
+                            "customid><macaddress>00:1B:7A:00:12:34:56:78</macaddress>"
                             "<tcpport>2222&#10;</tcpport><hostname>a\x85"
                             "b\x7f</hostname>")});
     Open(device.port());
     ASSERT_TRUE(Find("127.0.0.1", 2));
     const QStringList row = Row(*grid, 1);
-    EXPECT_EQ(row[2], "Line\\x09Feed\\x0D");
-    EXPECT_EQ(row[7], "2222\\x0A");
+    EXPECT_EQ(row[2], "Line\\tFeed\\r");
+    EXPECT_EQ(row[7], "2222\\n");
+    EXPECT_EQ(row[5], "\\x01\\x1B");
     EXPECT_EQ(row[8], "a\\x85b\\x7F") << "C1 controls and DEL too";
     EXPECT_EQ(grid->rowHeight(1), grid->rowHeight(0)) << "one line, like a plain row";
     grid->setCurrentCell(1, 0);
