@@ -34,6 +34,11 @@ void TDeviceDiscovery::SendDiscovery(const QByteArray& remote, const QByteArray&
     FNMUDPSock->SendData(Request);
 }
 
+void TDeviceDiscovery::Stop()
+{
+    FNMUDPSock->Close();
+}
+
 void TDeviceDiscovery::NMUDPSockDataReceived(TQuorvikNMUDP* sender, int, const QByteArray& fromIP, int)
 {
     QByteArray buffer;

@@ -37,6 +37,10 @@ public:
     // request to remote. Throws what the socket throws ("Null Remote Address", ...).
     void SendDiscovery(const QByteArray& remote, const QByteArray& local);
 
+    // Ends a search whose host name is still being looked up and closes the socket, so no
+    // answer arrives any more; the next SendDiscovery opens it again.
+    void Stop();
+
     const std::vector<TQuorvikDevice>& Devices() const { return FDevices; }
     TQuorvikNMUDP& NMUDPSock() { return *FNMUDPSock; }
     quint16 Port() const { return FPort; }

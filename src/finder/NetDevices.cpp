@@ -11,25 +11,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace
-{
-
-// A button's action; an error it raises ends it in the error box and the window stays.
-void Guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const kx::ViewerError& e) {
-        kx::dialogs().showException(e.message());
-    }
-}
-
-} // namespace
+#include <array>
 
 TfrmNetworkDevices::TfrmNetworkDevices(QWidget* parent, quint16 discoveryPort)
     : QDialog(parent), FDiscovery(new TDeviceDiscovery(discoveryPort, this))
@@ -60,20 +48,17 @@ void TfrmNetworkDevices::BuildControls()
     StringGridNetDevices = new QTableWidget(0, TQuorvikDevice::ColumnCount, GroupBox1);
     StringGridNetDevices->setObjectName(QStringLiteral("StringGridNetDevices"));
     StringGridNetDevices->setHorizontalHeaderLabels(TQuorvikDevice::ColumnTitles());
-    // Nine equal columns are narrower than some titles and values (a MAC address): both wrap
-    // instead of being cut, and each row grows to show its values whole.
     QHeaderView* titles = StringGridNetDevices->horizontalHeader();
-    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column)
-        StringGridNetDevices->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole,
-                                                                    int(Qt::AlignCenter | Qt::TextWordWrap));
-    titles->setMinimumHeight(2 * titles->fontMetrics().lineSpacing() + 6);
+    // Values stay on one line; FitColumns gives every column the width of its widest one.
+    StringGridNetDevices->setWordWrap(false);
+    StringGridNetDevices->setTextElideMode(Qt::ElideNone);
     StringGridNetDevices->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     StringGridNetDevices->verticalHeader()->hide();
     titles->setHighlightSections(false);
     StringGridNetDevices->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridNetDevices->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridNetDevices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGridNetDevices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGridNetDevices->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StringGridNetDevices->viewport()->installEventFilter(this);
     auto* gridLayout = new QVBoxLayout(GroupBox1);
     gridLayout->addWidget(StringGridNetDevices);
@@ -114,7 +99,7 @@ void TfrmNetworkDevices::BuildControls()
     form->addWidget(GroupBox1, 1);
     form->addLayout(bottom);
 
-    connect(BtnFind, &QPushButton::clicked, this, [this] { Guarded([this] { BtnFindClick(); }); });
+    connect(BtnFind, &QPushButton::clicked, this, &TfrmNetworkDevices::BtnFindClick);
     connect(BtnWeb, &QPushButton::clicked, this, &TfrmNetworkDevices::BtnWebClick);
     connect(BtnConnect, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnClose, &QPushButton::clicked, this, &TfrmNetworkDevices::BtnCloseClick);
@@ -140,12 +125,26 @@ void TfrmNetworkDevices::FormResize()
     FitColumns();
 }
 
-// Nine equal columns across the visible width of the grid.
+// Every column as wide as its title and its widest value, so an address or a MAC address is
+// never cut; what the grid's width leaves over is shared out among the columns. Columns wider
+// together than the grid scroll sideways.
 void TfrmNetworkDevices::FitColumns()
 {
-    const int width = StringGridNetDevices->viewport()->width() / TQuorvikDevice::ColumnCount;
-    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column)
-        StringGridNetDevices->setColumnWidth(column, width);
+    QHeaderView* titles = StringGridNetDevices->horizontalHeader();
+    std::array<int, TQuorvikDevice::ColumnCount> widths{};
+    int total = 0;
+    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column) {
+        widths[size_t(column)] =
+            qMax(static_cast<const QAbstractItemView*>(StringGridNetDevices)->sizeHintForColumn(column),
+                 titles->sectionSizeHint(column));
+        total += widths[size_t(column)];
+    }
+    const int spare = qMax(0, StringGridNetDevices->viewport()->width() - total);
+    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column) {
+        const int share =
+            spare / TQuorvikDevice::ColumnCount + (column < spare % TQuorvikDevice::ColumnCount);
+        StringGridNetDevices->setColumnWidth(column, widths[size_t(column)] + share);
+    }
 }
 
 void TfrmNetworkDevices::ListInterfaces()
@@ -169,7 +168,7 @@ QByteArray TfrmNetworkDevices::SelectedCell(int column) const
     if (!BtnConnect->isEnabled())
         return {};
     const QTableWidgetItem* item = StringGridNetDevices->item(StringGridNetDevices->currentRow(), column);
-    return item ? item->text().toLatin1() : QByteArray();
+    return item ? TQuorvikDevice::CellValue(*item) : QByteArray();
 }
 
 QByteArray TfrmNetworkDevices::SelectedAddress() const
@@ -192,22 +191,63 @@ void TfrmNetworkDevices::SetInterfaceText(const QByteArray& text)
     CBInterfaces->setCurrentText(QString::fromLatin1(text));
 }
 
+// Find Devices is off, and the window shows the busy cursor, until the request is out: a host
+// name can take seconds to look up. A failure ends in the error box, unless the window has
+// been closed meanwhile: then the search ends without a word.
 void TfrmNetworkDevices::BtnFindClick()
 {
-    const TDeviceDiscovery::TTarget target =
-        TDeviceDiscovery::TargetFor(InterfaceText(), NetInterfaces::System());
-    // Removing the rows also takes the selection, so Connect cannot pick a stale device.
-    StringGridNetDevices->setRowCount(0);
-    FDiscovery->SendDiscovery(target.Remote, target.Local);
+    if (FSearching)
+        return;
+    const QPointer<TfrmNetworkDevices> alive(this);
+    FSearching = true;
+    BtnFind->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    const auto idle = qScopeGuard([&] {
+        if (!alive)
+            return;
+        FSearching = false;
+        BtnFind->setEnabled(true);
+        unsetCursor();
+    });
+    try {
+        const TDeviceDiscovery::TTarget target =
+            TDeviceDiscovery::TargetFor(InterfaceText(), NetInterfaces::System());
+        // Removing the rows also takes the selection, so Connect cannot pick a stale device.
+        StringGridNetDevices->setRowCount(0);
+        FDiscovery->SendDiscovery(target.Remote, target.Local);
+    } catch (const kx::ViewerError& e) {
+        if (alive && !FClosed)
+            kx::dialogs().showException(e.message());
+    }
 }
 
 void TfrmNetworkDevices::AddDevice(const TQuorvikDevice& device)
 {
     device.AddToGrid(*StringGridNetDevices);
+    FitColumns();
+}
+
+// Closing ends the search with the window: a look-up still running is dropped with its
+// boxes, and the socket is closed, so nothing of this window shows after it.
+void TfrmNetworkDevices::done(int result)
+{
+    FClosed = true;
+    FDiscovery->Stop();
+    QDialog::done(result);
+}
+
+void TfrmNetworkDevices::showEvent(QShowEvent* event)
+{
+    FClosed = false;
+    QDialog::showEvent(event);
 }
 
 void TfrmNetworkDevices::NMUDPSockInvalidHost(bool& handled)
 {
+    if (FClosed) {
+        handled = false;
+        return;
+    }
     kx::dialogs().showError(QStringLiteral("Invalid Hostname/IP Address: ") +
                             QString::fromLatin1(InterfaceText()));
     handled = true;

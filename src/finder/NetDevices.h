@@ -42,7 +42,11 @@ public:
     QPushButton* BtnConnect;
     QPushButton* BtnClose;
 
+public slots:
+    void done(int result) override;
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,4 +66,6 @@ private:
 
     TDeviceDiscovery* FDiscovery; // child
     bool FConnectAllowed = true;
+    bool FSearching = false; // a request is on its way (its host name being looked up)
+    bool FClosed = false;    // closed since it was last shown
 };

@@ -70,13 +70,39 @@ std::array<QByteArray, TQuorvikDevice::ColumnCount> TQuorvikDevice::Fields() con
             CustomID,  MACAddress,  TCPPort,    HostName};
 }
 
+QString TQuorvikDevice::CellText(const QByteArray& value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (const char c : value) {
+        const uchar byte = uchar(c);
+        if (byte == '\t')
+            text += QLatin1String("\\t");
+        else if (byte == '\n')
+            text += QLatin1String("\\n");
+        else if (byte == '\r')
+            text += QLatin1String("\\r");
+        else if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0)) // other C0, DEL and C1 controls
+            text += QLatin1String("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+        else
+            text += QChar(byte);
+    }
+    return text;
+}
+
+QByteArray TQuorvikDevice::CellValue(const QTableWidgetItem& cell)
+{
+    return cell.data(Qt::UserRole).toByteArray();
+}
+
 void TQuorvikDevice::AddToGrid(QTableWidget& grid) const
 {
     const int row = grid.rowCount();
     grid.insertRow(row);
     const auto fields = Fields();
     for (int column = 0; column < ColumnCount; ++column) {
-        auto* item = new QTableWidgetItem(QString::fromLatin1(fields[size_t(column)]));
+        auto* item = new QTableWidgetItem(CellText(fields[size_t(column)]));
+        item->setData(Qt::UserRole, fields[size_t(column)]);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         grid.setItem(row, column, item);
     }

@@ -2,32 +2,92 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHostInfo>
 #include <QPointer>
 #include <QUdpSocket>
+#include <QUrl>
+#include <arpa/inet.h>
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <thread>
 
 namespace
 {
 
-// The platform's look-up, asked from the event loop's thread and answered on it.
-void HostInfoLookup(const QString& name, QObject* context, std::function<void(const QHostAddress&)> done)
+// The platform's resolver, blocking: the first IPv4 address of the name, 0 when none.
+quint32 ResolveIPv4(const std::string& name)
 {
-    QHostInfo::lookupHost(name, context, [done = std::move(done)](const QHostInfo& info) {
-        QHostAddress first;
-        if (info.error() == QHostInfo::NoError) {
-            for (const QHostAddress& a : info.addresses()) {
-                if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                    first = a;
-                    break;
-                }
-            }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return 0;
+    quint32 address = 0;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET && a->ai_addr) {
+            address = ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
+            break;
         }
-        done(first);
-    });
+    }
+    freeaddrinfo(found);
+    return address;
 }
 
+// Where a look-up thread leaves its answer: an object of the event loop's thread that lives
+// as long as the waiting context. Once it is gone the thread's answer goes nowhere.
+class TLookupMailbox : public QObject
+{
+public:
+    struct TShared {
+        std::mutex Lock;
+        TLookupMailbox* Box = nullptr; // null once the context is gone
+    };
+
+    TLookupMailbox(QObject* context, std::function<void(const QHostAddress&)> done)
+        : QObject(context), FShared(std::make_shared<TShared>()), FDone(std::move(done))
+    {
+        FShared->Box = this;
+    }
+    ~TLookupMailbox() override
+    {
+        const std::lock_guard<std::mutex> lock(FShared->Lock);
+        FShared->Box = nullptr;
+    }
+
+    const std::shared_ptr<TShared>& Shared() const { return FShared; }
+
+    // Runs on the look-up thread.
+    static void Post(const std::shared_ptr<TShared>& shared, quint32 address)
+    {
+        const std::lock_guard<std::mutex> lock(shared->Lock);
+        if (TLookupMailbox* box = shared->Box)
+            QMetaObject::invokeMethod(
+                box, [box, address] { box->FDone(address ? QHostAddress(address) : QHostAddress()); },
+                Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<TShared> FShared;
+    std::function<void(const QHostAddress&)> FDone;
+};
+
 } // namespace
+
+TQuorvikNMUDP::TLookup TQuorvikNMUDP::ThreadedLookup(TResolve resolve)
+{
+    return [resolve = std::move(resolve)](const QString& name, QObject* context,
+                                          std::function<void(const QHostAddress&)> done) {
+        auto* box = new TLookupMailbox(context, std::move(done));
+        // A resolver that hangs must hold neither the window nor the end of the program: the
+        // thread is left to itself, and the process may end while it still waits.
+        std::thread([resolve, shared = box->Shared(), host = QUrl::toAce(name).toStdString()] {
+            TLookupMailbox::Post(shared, resolve(host));
+        }).detach();
+    };
+}
 
 bool ParseDottedAddress(const QByteArray& text, quint32* address)
 {
@@ -56,7 +116,7 @@ QByteArray DottedAddress(quint32 a)
            QByteArray::number(a >> 8 & 0xff) + '.' + QByteArray::number(a & 0xff);
 }
 
-TQuorvikNMUDP::TQuorvikNMUDP(QObject* parent) : QObject(parent), FLookup(HostInfoLookup)
+TQuorvikNMUDP::TQuorvikNMUDP(QObject* parent) : QObject(parent), FLookup(ThreadedLookup(ResolveIPv4))
 {
     ReportStatus(8, QStringLiteral("Initializing Winsock"));
     CreateSocket();
@@ -79,7 +139,7 @@ void TQuorvikNMUDP::CreateSocket()
 
 void TQuorvikNMUDP::SetLookup(TLookup lookup)
 {
-    FLookup = lookup ? std::move(lookup) : TLookup(HostInfoLookup);
+    FLookup = lookup ? std::move(lookup) : ThreadedLookup(ResolveIPv4);
 }
 
 void TQuorvikNMUDP::SetRemoteHost(const QByteArray& host)
@@ -121,6 +181,7 @@ quint16 TQuorvikNMUDP::BoundPort() const
 
 void TQuorvikNMUDP::SendData(QByteArray buffer, int length)
 {
+    FCanceled = false;
     for (bool asked = false; length <= 0; asked = true) {
         bool handled = false;
         if (!asked && OnBufferInvalid)
@@ -147,7 +208,7 @@ QHostAddress TQuorvikNMUDP::ResolveRemote()
     for (int attempt = 0;; ++attempt) {
         bool finished = false;
         const QHostAddress found = LookUp(name, &finished);
-        if (!finished) // the event loop is being left (the program ends)
+        if (!finished) // closed meanwhile, or the event loop is being left (the program ends)
             throw UDPSockError(QStringLiteral("Host Lookup Canceled"));
         if (!found.isNull())
             return found;
@@ -172,10 +233,21 @@ QHostAddress TQuorvikNMUDP::LookUp(const QString& name, bool* finished)
         done = true;
         loop.quit();
     });
-    if (!done)
+    if (!done && !FCanceled) {
+        const QPointer<QEventLoop> before = std::exchange(FLookupLoop, &loop);
         loop.exec();
-    *finished = done;
+        FLookupLoop = before;
+    }
+    *finished = done && !FCanceled;
     return result;
+}
+
+void TQuorvikNMUDP::Close()
+{
+    FCanceled = true;
+    if (FLookupLoop)
+        FLookupLoop->quit();
+    FSocket->close();
 }
 
 void TQuorvikNMUDP::ReadData(QByteArray& buffer, int& length) const

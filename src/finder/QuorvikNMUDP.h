@@ -5,9 +5,12 @@
 #include "ViewerError.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <string>
 
 class QIODevice;
 class QUdpSocket;
@@ -31,6 +34,10 @@ public:
     // when it does not resolve. done must not be called after context is gone.
     using TLookup = std::function<void(const QString& name, QObject* context,
                                        std::function<void(const QHostAddress& address)> done)>;
+    // A blocking resolver: the first IPv4 address of an ASCII host name, 0 when it has none.
+    using TResolve = std::function<quint32(const std::string& name)>;
+    // A look-up that runs resolve on a thread of its own and answers on the event loop's thread.
+    static TLookup ThreadedLookup(TResolve resolve);
 
     explicit TQuorvikNMUDP(QObject* parent = nullptr);
     ~TQuorvikNMUDP() override;
@@ -63,6 +70,9 @@ public:
     void SendData(const QByteArray& data) { SendData(data, int(data.size())); }
     // The last datagram received; meant for OnDataReceived.
     void ReadData(QByteArray& buffer, int& length) const;
+    // Ends a look-up that SendData waits for (it then fails with "Host Lookup Canceled") and
+    // closes the socket; nothing is received until LocalHost or LocalPort is written again.
+    void Close();
     // Binds the socket to LocalHost:LocalPort; a failure is not reported (the socket then
     // takes a free port of its own on the first send).
     void Bind();
@@ -96,6 +106,8 @@ private:
     QString FLastStatus;
     int FLastError = 0;
     TLookup FLookup;
+    QPointer<QEventLoop> FLookupLoop; // the wait of the look-up in progress
+    bool FCanceled = false;
 };
 
 // The value of a dotted IPv4 address of four decimal parts below 256; false for anything else.

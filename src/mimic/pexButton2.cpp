@@ -17,7 +17,8 @@ void TPexLCDButtons::LoadButtonMap(const QString& fileName, TPexMimic* image)
     image->OnMouseUp = [this](int, int) { MouseUp(); };
     TPexBitmap source;
     source.LoadFromFile(fileName);
-    FButtonMap.AssignScaled(source, image->width(), image->height());
+    const QSize surface = image->SurfaceSize();
+    FButtonMap.AssignScaled(source, surface.width(), surface.height());
     FLoaded = true;
 }
 

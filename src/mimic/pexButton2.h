@@ -19,7 +19,8 @@ public:
     ButtonEvent OnButtonUp;       // a key was released, before OnButtonPressed
     ButtonEvent OnButtonDown;     // a key went down
 
-    // Reads the key map scaled to the image's size and takes over the image's mouse events.
+    // Reads the key map scaled to the image's drawing surface and takes over the image's mouse
+    // events; positions are pixels of that surface.
     // An empty name leaves the handler inert.
     void LoadButtonMap(const QString& fileName, TPexMimic* image);
 

@@ -5,7 +5,6 @@
 #include "ViewerError.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QTimer>
 #include <utility>
 
@@ -36,7 +35,9 @@ void TPexMimicDisp::LoadPanel()
     FPanelLoaded = true;
 }
 
-// The picture is stretched over the whole control, its aspect ratio not kept.
+// The picture is stretched over the whole control, its aspect ratio not kept, at the screen's
+// device pixels. It is scaled on its own with smoothing, to exactly the surface's size, so every
+// pixel, those at the edges included, is an average of the picture's and nothing else.
 bool TPexMimicDisp::DrawPicture()
 {
     const kx::PanelImageFormat format = kx::panelImageFormat(BackgroundFile);
@@ -45,12 +46,17 @@ bool TPexMimicDisp::DrawPicture()
         return false;
     }
     const QImage picture = kx::loadPanelImage(BackgroundFile, format);
-    FCanvas = QImage(size(), QImage::Format_RGB32);
+    const QSize surface = SurfaceSize();
     // A control squeezed to nothing has no surface to draw on.
+    if (surface.isEmpty())
+        FCanvas = QImage();
+    else if (picture.size() == surface)
+        FCanvas = picture;
+    else
+        FCanvas = picture.scaled(surface, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!FCanvas.isNull()) {
-        QPainter painter(&FCanvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(FCanvas.rect(), picture);
+        FCanvas.convertTo(QImage::Format_RGB32);
+        FCanvas.setDevicePixelRatio(SurfaceRatio());
     }
     ReloadLCDMap();
     return true;
@@ -70,7 +76,7 @@ void TPexMimicDisp::UpdateLCD()
         return;
     const QRect r = LCDRect();
     LCD.Paint(r.left(), r.top(), FCanvas, r.height(), r.width());
-    update(r);
+    UpdateSurface(r);
 }
 
 // Every resize reloads the picture and both maps, so the panel stays sharp at any size. An
@@ -78,6 +84,18 @@ void TPexMimicDisp::UpdateLCD()
 void TPexMimicDisp::resizeEvent(QResizeEvent* event)
 {
     TPexMimic::resizeEvent(event);
+    Reload();
+}
+
+// A move to a screen of another density redraws the panel at that screen's pixels.
+void TPexMimicDisp::SurfaceRatioChanged()
+{
+    if (!FCanvas.isNull() && !qFuzzyCompare(FCanvas.devicePixelRatio(), SurfaceRatio()))
+        Reload();
+}
+
+void TPexMimicDisp::Reload()
+{
     if (BackgroundFile.isEmpty())
         return;
     try {

@@ -28,9 +28,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void SurfaceRatioChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Reload();
     bool DrawPicture();
     void ReportFailure(const QString& text, bool asException);
     void ShowPendingFailure();

@@ -4,10 +4,17 @@
 #include "QuorvikNMUDP.h"
 #include "TestUtil.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -206,6 +213,67 @@ TEST_F(UdpTest, ALookUpThatTakesLongKeepsEventsFlowing)
     peer.requests.clear();
     udp.SendData("BlahBlah");
     EXPECT_TRUE(kxtest::waitUntil([&] { return !peer.requests.isEmpty(); }, 3000));
+}
+
+// The look-up thread answers on the event loop's thread, drops its answer when the wait is
+// gone, and a resolver that hangs does not hold the end of the program.
+TEST_F(UdpTest, TheLookUpThreadAnswersOnTheEventLoopAndNeverHoldsTheProgram)
+{
+    std::atomic<bool> release{false};
+    const TQuorvikNMUDP::TLookup lookup = TQuorvikNMUDP::ThreadedLookup([&](const std::string& name) {
+        while (name == "hung" && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return name == "kx" ? quint32(0x7f000001) : quint32(0);
+    });
+    std::vector<std::pair<QHostAddress, bool>> answers; // address, on the event loop's thread
+    const auto record = [&](const QHostAddress& a) {
+        answers.emplace_back(a, QThread::currentThread() == qApp->thread());
+    };
+    QObject context;
+    lookup("kx", &context, record);
+    lookup("nothing", &context, record);
+    ASSERT_TRUE(kxtest::waitUntil([&] { return answers.size() == 2; }, 3000));
+    for (const auto& [address, onLoop] : answers)
+        EXPECT_TRUE(onLoop);
+    std::vector<QHostAddress> addresses{answers[0].first, answers[1].first};
+    std::sort(addresses.begin(), addresses.end(), [](const QHostAddress& a, const QHostAddress& b) {
+        return a.toIPv4Address() < b.toIPv4Address();
+    });
+    EXPECT_EQ(addresses, (std::vector<QHostAddress>{QHostAddress(), QHostAddress::LocalHost}));
+
+    answers.clear();
+    {
+        QObject gone;
+        lookup("hung", &gone, record);
+    }
+    release = true;
+    kxtest::spin(100);
+    EXPECT_TRUE(answers.empty());
+
+    // A program that ends while its resolver hangs for half a minute ends at once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EXIT(
+        {
+            TQuorvikNMUDP hung;
+            hung.SetLookup(TQuorvikNMUDP::ThreadedLookup([](const std::string&) {
+                std::this_thread::sleep_for(std::chrono::seconds(30));
+                return quint32(0);
+            }));
+            hung.SetRemoteHost("hung");
+            hung.SetRemotePort(2244);
+            QTimer::singleShot(0, qApp, [&] {
+                try {
+                    hung.SendData("BlahBlah");
+                } catch (const UDPSockError&) {
+                }
+            });
+            QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+            std::exit(QCoreApplication::exec() + 7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST_F(UdpTest, StatusTextsWithinTheReportLevelAndSocketErrors)

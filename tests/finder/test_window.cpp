@@ -11,13 +11,19 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -47,6 +53,19 @@ protected:
         return kxtest::waitUntil([&] { return grid->rowCount() == rows; }, 3000);
     }
 
+    // Every title and value fits its column unclipped, and the columns fill the grid's width.
+    void ExpectColumnsShowEveryValueWhole()
+    {
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            EXPECT_GE(grid->columnWidth(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                << c;
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+            total += grid->columnWidth(c);
+        }
+        EXPECT_GE(total, grid->viewport()->width());
+    }
+
     kxtest::ScriptedDialogs dialogs;
     std::unique_ptr<TfrmNetworkDevices> window;
     QTableWidget* grid = nullptr;
@@ -62,14 +81,14 @@ TEST_F(WindowTest, ASimulatorAnswersAUnicastRequestWithOneRow)
     for (int c = 0; c < grid->columnCount(); ++c)
         titles.append(grid->horizontalHeaderItem(c)->text());
     EXPECT_EQ(titles, TQuorvikDevice::ColumnTitles());
-    for (int c = 0; c < grid->columnCount(); ++c)
-        EXPECT_EQ(grid->columnWidth(c), grid->viewport()->width() / 9) << c;
+    ExpectColumnsShowEveryValueWhole();
 
     ASSERT_TRUE(Find("127.0.0.1", 1)) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(window->Discovery().NMUDPSock().LocalHost(), "127.0.0.1") << "bound where the target is";
     EXPECT_EQ(Row(*grid, 0),
               QStringList({"127.0.0.1", "Weighing Indicator", "KX7300", "SIM-77", "R60u", "KX7300",
                            "00:1B:7A:00:12:34", QString::number(sim->tcpPort()), "kx7300"}));
+    ExpectColumnsShowEveryValueWhole();
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -187,6 +206,115 @@ TEST_F(WindowTest, AnUnknownHostNameIsShownThenTriedOnceMoreWhileAnswersKeepArri
     EXPECT_EQ(boxes.texts,
               QStringList({"Invalid Hostname/IP Address: no-such-indicator", "Host Lookup Canceled."}));
     EXPECT_EQ(Row(*grid, 0)[2], "Late");
+}
+
+TEST_F(WindowTest, ControlCharactersInAnAnswerShowEscapedAndTheRowStaysOneLine)
+{
+    findertest::DeviceDouble device(
+        {findertest::answer("<name>Plain</name><tcpport>2222</tcpport>"),
+         findertest::answer("<name>Line&#9;Feed&#13;</name><customid>&#1;&#27;</"
+                            "customid><macaddress>00:1B:7A:00:12:34:56:78</macaddress>"
+                            "<tcpport>2222&#10;</tcpport><hostname>a\x85"
+                            "b\x7f</hostname>")});
+    Open(device.port());
+    ASSERT_TRUE(Find("127.0.0.1", 2));
+    const QStringList row = Row(*grid, 1);
+    EXPECT_EQ(row[2], "Line\\tFeed\\r");
+    EXPECT_EQ(row[7], "2222\\n");
+    EXPECT_EQ(row[5], "\\x01\\x1B");
+    EXPECT_EQ(row[8], "a\\x85b\\x7F") << "C1 controls and DEL too";
+    EXPECT_EQ(grid->rowHeight(1), grid->rowHeight(0)) << "one line, like a plain row";
+    grid->setCurrentCell(1, 0);
+    EXPECT_EQ(window->SelectedPort(), "2222\n") << "Connect gets the value itself";
+    ExpectColumnsShowEveryValueWhole();
+}
+
+// A look-up that takes its time: once it never answers before the window closes, once it
+// answers on its own; the second through the look-up thread with a resolver that hangs.
+TEST_F(WindowTest, FindDevicesWaitsForItsLookUpAndClosingEndsItWithoutATrace)
+{
+    struct Case {
+        const char* name;
+        bool threaded;
+        bool closeWhileWaiting;
+    };
+    for (const Case c :
+         {Case{"never answers, closed", false, true}, Case{"hung resolver, closed", true, true},
+          Case{"answers after a while", false, false}}) {
+        SCOPED_TRACE(c.name);
+        findertest::DeviceDouble device({findertest::answer("<name>Found</name>")});
+        Open(device.port());
+        kxtest::OpenBoxDialogs boxes;
+        std::atomic<int> lookups{0};
+        std::atomic<bool> release{false};
+        std::atomic<int> resolved{0};
+        QPointer<QObject> heldContext;
+        std::function<void(const QHostAddress&)> heldDone;
+        if (c.threaded) {
+            window->Discovery().NMUDPSock().SetLookup(TQuorvikNMUDP::ThreadedLookup([&](const std::string&) {
+                ++lookups;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++resolved;
+                return quint32(0);
+            }));
+        } else {
+            window->Discovery().NMUDPSock().SetLookup(
+                [&](const QString&, QObject* context, std::function<void(const QHostAddress&)> done) {
+                    ++lookups;
+                    heldContext = context;
+                    heldDone = done;
+                    if (!c.closeWhileWaiting)
+                        QTimer::singleShot(300, context, [done] { done(QHostAddress::LocalHost); });
+                });
+        }
+        bool enabledWhileWaiting = true;
+        Qt::CursorShape cursorWhileWaiting = Qt::ArrowCursor;
+        quint16 portWhileWaiting = 0;
+        QTimer::singleShot(150, window.get(), [&] {
+            enabledWhileWaiting = window->BtnFind->isEnabled();
+            cursorWhileWaiting = window->cursor().shape();
+            portWhileWaiting = window->Discovery().NMUDPSock().BoundPort();
+            QTest::keyClick(window->CBInterfaces->lineEdit(), Qt::Key_Return); // no second search
+            window->BtnFind->click();
+            if (c.closeWhileWaiting)
+                window->BtnClose->click();
+        });
+        window->SetInterfaceText("slow-indicator");
+        QElapsedTimer clock;
+        clock.start();
+        window->BtnFind->click();
+
+        EXPECT_FALSE(enabledWhileWaiting);
+        EXPECT_EQ(cursorWhileWaiting, Qt::BusyCursor);
+        EXPECT_EQ(lookups, 1);
+        EXPECT_TRUE(window->BtnFind->isEnabled());
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+        if (!c.closeWhileWaiting) {
+            EXPECT_TRUE(kxtest::waitUntil([&] { return grid->rowCount() == 1; }, 3000));
+            EXPECT_EQ(device.requests, QList<QByteArray>{"BlahBlah"});
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+            continue;
+        }
+        EXPECT_LT(clock.elapsed(), 1000) << "the click ends with the window";
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+        EXPECT_EQ(window->Discovery().NMUDPSock().BoundPort(), 0) << "the socket went with the window";
+        EXPECT_TRUE(heldContext.isNull()) << "the wait is over";
+        // The look-up ends late, and an answer still comes in on the old port: nothing shows.
+        release = true;
+        ASSERT_NE(portWhileWaiting, 0);
+        device.sendTo(portWhileWaiting, findertest::answer("<name>Late</name>"));
+        if (c.threaded) {
+            EXPECT_TRUE(kxtest::waitUntil([&] { return resolved == 1; }, 3000));
+        }
+        kxtest::spin(200);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_TRUE(device.requests.isEmpty());
+        window.reset();
+        kxtest::spin(50);
+    }
 }
 
 } // namespace

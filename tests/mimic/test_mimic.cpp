@@ -9,7 +9,10 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <QtMath>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -244,6 +247,104 @@ TEST(MimicPanel, MimicWithoutKeyMapIgnoresClicks)
     QTest::mousePress(&mimic, Qt::LeftButton, {}, QPoint(15, 45));
     EXPECT_FALSE(fired);
     EXPECT_EQ(mimic.Canvas(), before);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// The picture is averaged down to the surface, never sampled: a panel of one colour keeps that
+// colour to its last pixel, and fine stripes become an even grey instead of specks.
+TEST(MimicPanel, ThePictureIsScaledSmoothlyOverTheWholeSurface)
+{
+    kxtest::ScriptedDialogs dialogs;
+    const QString dir = kxtest::tempDir();
+    struct Case {
+        const char* name;
+        std::function<QRgb(int x, int y)> pixel;
+        int lowest, highest; // the grey every surface pixel stays within
+    };
+    const Case cases[] = {
+        {"one colour", [](int, int) { return PanelGrey; }, 0x80, 0x80},
+        {"one-pixel stripes", [](int x, int) { return x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }, 90,
+         165},
+    };
+    for (const Case& c : cases) {
+        QImage picture(400, 200, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, c.pixel(x, y));
+        const QString file = dir + "/" + QString::number(&c - cases) + ".bmp";
+        ASSERT_TRUE(picture.save(file, "BMP"));
+        TPexMimicDisp mimic;
+        mimic.BackgroundFile = file;
+        mimic.resize(223, 111); // not a whole fraction of the picture
+        mimic.show();
+        const QImage& surface = mimic.Canvas();
+        ASSERT_EQ(surface.size(), QSize(223, 111)) << c.name;
+        int lowest = 255, highest = 0;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) {
+                lowest = std::min(lowest, qGreen(surface.pixel(x, y)));
+                highest = std::max(highest, qGreen(surface.pixel(x, y)));
+            }
+        EXPECT_GE(lowest, c.lowest) << c.name;
+        EXPECT_LE(highest, c.highest) << c.name;
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+}
+
+// On a high-density screen the panel has the screen's pixels: the window shows the surface
+// pixel for pixel, the LCD map and the key map have its size, and a click finds its key.
+// Run in a child with the screen scaled, since the scale is read when the program starts.
+TEST(HighDensity, PanelLcdAndKeysUseTheScreensPixels)
+{
+    const QByteArray scale = qgetenv("KX_TEST_SCALE");
+    if (scale.isEmpty()) {
+        for (const char* factor : {"1.5", "2"}) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_SCALE_FACTOR", factor);
+            env.insert("KX_TEST_SCALE", factor);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HighDensity.*"});
+            ASSERT_TRUE(child.waitForFinished(60000)) << factor;
+            EXPECT_EQ(child.exitCode(), 0) << factor << "\n" << child.readAll().toStdString();
+        }
+        return;
+    }
+    const qreal ratio = scale.toDouble();
+    kxtest::ScriptedDialogs dialogs;
+    PanelFiles files;
+    TPexMimicDisp mimic;
+    mimic.BackgroundFile = files.picture;
+    mimic.LCDMapFile = files.lcdMap;
+    mimic.ButtonMapFile = files.keyMap;
+    mimic.LCDHeight = 500;
+    int down = -1;
+    mimic.Buttons.OnButtonDown = [&](TPexLCDButtons*, int b) { down = b; };
+    mimic.resize(140, 66);
+    mimic.show();
+    ASSERT_DOUBLE_EQ(mimic.devicePixelRatioF(), ratio);
+    const QSize surface(qRound(140 * ratio), qRound(66 * ratio));
+    ASSERT_EQ(mimic.Canvas().size(), surface);
+    EXPECT_EQ(mimic.LCD.SegmentMap().Width(), surface.width());
+    EXPECT_EQ(mimic.LCD.SegmentMap().Height(), surface.height() / 2);
+    EXPECT_EQ(mimic.Buttons.ButtonMap().Width(), surface.width());
+
+    mimic.LCD.SetDisplayData("4"); // the right half of the LCD lit
+    mimic.UpdateLCD();
+    // Every device pixel of an LCD row is the panel or the lit segment, as the map says: one
+    // sharp step, no stairs and no blur.
+    for (int x = 0; x < surface.width(); ++x)
+        ASSERT_EQ(mimic.Canvas().pixel(x, 5),
+                  mimic.LCD.SegmentMap().CodeAt(x, 5) == 1 ? qRgb(0, 0, 0) : PanelGrey)
+            << x;
+    QImage shown = mimic.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(mimic.Canvas().devicePixelRatio());
+    EXPECT_EQ(shown, mimic.Canvas()) << "the window shows the surface one to one";
+
+    QTest::mousePress(&mimic, Qt::LeftButton, {}, QPoint(29, 59)); // the last logical pixel of key 0
+    EXPECT_EQ(down, 0);
+    EXPECT_EQ(mimic.Canvas().pixel(qFloor(29.5 * ratio), qFloor(59.5 * ratio)), PanelGrey ^ 0x00444444u);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
