@@ -364,14 +364,20 @@ bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
         return true;
     }
     const QString blocks = BlockNames(failures);
-    const bool stored = FFrame.AskSaveCalibration(
-        QStringLiteral("%1 %2 not accepted: the indicator now holds a mixed calibration. Save calibration in "
-                       "indicator?")
-            .arg(blocks, failures.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
-    throw kx::ViewerError(
-        stored ? QStringLiteral("Calibration not restored: %1 not accepted; the mixed calibration is stored")
-                     .arg(blocks.toLower())
-               : QStringLiteral("Calibration not restored: %1 not accepted; a power cycle of the indicator "
-                                "brings back its stored calibration")
-                     .arg(blocks.toLower()));
+    const QString failed = QStringLiteral("Calibration not restored: %1 not accepted").arg(blocks.toLower());
+    bool stored = false;
+    try {
+        stored = FFrame.AskSaveCalibration(
+            QStringLiteral(
+                "%1 %2 not accepted: the indicator now holds a mixed calibration. Save calibration in "
+                "indicator?")
+                .arg(blocks, failures.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    } catch (const kx::ViewerError&) {
+        throw kx::ViewerError(failed +
+                              QStringLiteral(", and saving the calibration in the indicator failed"));
+    }
+    throw kx::ViewerError(failed + (stored
+                                        ? QStringLiteral("; the mixed calibration is stored")
+                                        : QStringLiteral("; a power cycle of the indicator brings back its "
+                                                         "stored calibration")));
 }

@@ -3,6 +3,7 @@
 #include "CalRig.h"
 #include "CalibrationBackup.h"
 #include "IniFile.h"
+#include "OpenBoxDialogs.h"
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
@@ -337,6 +338,27 @@ TEST(Restore, ABlockNotTakenFailsTheRestoreAndIsNamed)
     EXPECT_EQ(Raised([&] { TCalibrationBackup(rig->frame, Viewer).Restore(file); }),
               "Calibration not restored: block 2 not accepted; the mixed calibration is stored");
     EXPECT_EQ(rig->CountSent("TDD1;"), 1);
+}
+
+// Real boxes run their own event loop: the late answers arrive while "Instrument Not
+// Responding" is open, and none of them is taken for the block sent after it (nor for the
+// "TDD1;" after the Yes, which is late as well).
+TEST(Restore, LateAnswersArrivingUnderAnOpenBoxCountForNoBlock)
+{
+    kxsim::SimOptions late;
+    late.delayMs = 300;
+    const QString file = CleanBackup();
+    auto rig = CalRig::WithSimulator(late);
+    kxtest::OpenBoxDialogs boxes(400);
+    boxes.closeWhen = [] { return false; }; // each box stays open for 400 ms
+    EXPECT_EQ(Raised([&] { TCalibrationBackup(rig->frame, Viewer).Restore(file); }),
+              "Calibration not restored: blocks 0, 1, 2, 3 and 4 not accepted, and saving the calibration in "
+              "the indicator failed");
+    ASSERT_EQ(boxes.texts.size(), 7);
+    EXPECT_EQ(boxes.texts.filter("Instrument Not Responding").size(), 6);
+    EXPECT_TRUE(boxes.texts[5].startsWith("Blocks 0, 1, 2, 3 and 4 were not accepted"));
+    EXPECT_EQ(rig->CountSent("TDD1;"), 1);
+    EXPECT_EQ(boxes.open, 0);
 }
 
 // The command line's restore asks nothing: the differences are accepted before it starts.
