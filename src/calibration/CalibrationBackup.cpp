@@ -105,9 +105,10 @@ void TCalibrationBackup::btnBackupCalClick()
         FFrame.RequireConnection();
         const QString name = WithCalExtension(kx::dialogs().getSaveFileName(
             QStringLiteral("Select filename for calibration data"), {}, FileFilter));
-        if (!name.isEmpty())
-            SaveCalibrationFile(name, true);
-        FFrame.Log().End(name.isEmpty() ? QStringLiteral("cancelled") : QStringLiteral("saved to ") + name);
+        if (name.isEmpty())
+            FFrame.Log().End(QStringLiteral("cancelled"));
+        else
+            LogBackup(SaveCalibrationFile(name, true), name);
         return false;
     });
 }
@@ -136,11 +137,18 @@ QList<TBlockFailure> TCalibrationBackup::Backup(const QString& fileName, bool wa
         FFrame.Log().Begin(QStringLiteral("Calibration backup"));
         FFrame.RequireConnection();
         failures = SaveCalibrationFile(fileName, warn);
-        if (!failures.isEmpty())
-            FFrame.Log().End(QStringLiteral("%1 not read, saved to %2").arg(BlockNames(failures), fileName));
+        LogBackup(failures, fileName);
         return false;
     });
     return failures;
+}
+
+void TCalibrationBackup::LogBackup(const QList<TBlockFailure>& failures, const QString& fileName)
+{
+    FFrame.Log().End(
+        failures.isEmpty()
+            ? QStringLiteral("saved to ") + fileName
+            : QStringLiteral("%1 not read, the others saved to %2").arg(BlockNames(failures), fileName));
 }
 
 bool TCalibrationBackup::Restore(const QString& fileName)

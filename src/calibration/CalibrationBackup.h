@@ -111,6 +111,8 @@ public:
     bool LoadCalibrationFile(const QString& fileName);
 
 private:
+    void LogBackup(const QList<TBlockFailure>& failures, const QString& fileName);
+
     TCalibrationFrame& FFrame;
     TViewerVersion FViewer;
 };
