@@ -178,4 +178,36 @@ TEST(CalibrationPage, TheLinearisationListShowsThePointReadBackAfterSetAndClear)
     EXPECT_EQ(dialogs.texts().size(), 2);
 }
 
+// The window tells a line that goes down in the middle of a backup once, in the link's box.
+TEST(CalibrationPage, ALostLineEndsABackupWithOneBox)
+{
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat(QuietConfig());
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+    auto indicator = std::make_unique<kxtest::RecordingTransport>();
+    kxtest::RecordingTransport* line = indicator.get();
+    indicator->responder = [line](const QByteArray& command) -> QByteArray {
+        if (command == "BCA?1;") {
+            line->connected = false;
+            return {};
+        }
+        return command.mid(4, 1) + ",00\r\n";
+    };
+    TCommandLink& link = window.Link();
+    link.InstallTransport(std::move(indicator));
+    link.ResetLink();
+    link.Transport()->Open();
+    link.ResponseTimeout = 5;
+
+    const QString file = kxtest::tempDir() + "/lost.cal";
+    dialogs.fileNames = {file};
+    window.Pages().CalPage->btnBackupCal->click();
+    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
+              QStringList{"Connection to the indicator lost"});
+    EXPECT_TRUE(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(window.Pages().isEnabled());
+}
+
 } // namespace
