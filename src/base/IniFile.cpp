@@ -107,6 +107,14 @@ QByteArray TIniFile::ReadString(const QByteArray& section, const QByteArray& key
     return line ? line->value : def;
 }
 
+QByteArray TIniFile::ReadUntrimmed(const QByteArray& section, const QByteArray& key,
+                                   const QByteArray& def) const
+{
+    const Line* line = FindValue(section, key);
+    // Nothing before the key holds a "=", so the first one is the key's.
+    return line ? line->text.mid(line->text.indexOf('=') + 1) : def;
+}
+
 int TIniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int def) const
 {
     bool ok = false;
@@ -124,8 +132,19 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
     // A line break in a value would split it into lines of its own.
     QByteArray clean = value;
     clean.replace('\r', ' ').replace('\n', ' ');
-    clean = clean.trimmed();
+    Put(section, key, clean.trimmed());
+}
 
+void TIniFile::WriteUntrimmed(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    QByteArray clean = value;
+    clean.replace('\r', ' ').replace('\n', ' ');
+    Put(section, key, clean);
+}
+
+void TIniFile::Put(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    const QByteArray trimmed = value.trimmed();
     int header = FindSection(section);
     if (header < 0) {
         Line head;
@@ -138,8 +157,8 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
     const int at = FindKey(header, key);
     if (at >= 0) {
         Line& line = FLines[at];
-        line.value = clean;
-        line.text = line.key + '=' + clean;
+        line.value = trimmed;
+        line.text = line.key + '=' + value;
         return;
     }
     // After the last key line of the section, so blank lines and comments before the next
@@ -151,8 +170,8 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
     Line line;
     line.isKey = true;
     line.key = key;
-    line.value = clean;
-    line.text = key + '=' + clean;
+    line.value = trimmed;
+    line.text = key + '=' + value;
     FLines.insert(FLines.begin() + insertAt, line);
 }
 

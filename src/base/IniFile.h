@@ -22,6 +22,9 @@ public:
     bool ValueExists(const QByteArray& section, const QByteArray& key) const;
 
     QByteArray ReadString(const QByteArray& section, const QByteArray& key, const QByteArray& def) const;
+    // The value exactly as it stands after the "=", spaces at either end kept (values that are
+    // opaque data, not text typed by a person).
+    QByteArray ReadUntrimmed(const QByteArray& section, const QByteArray& key, const QByteArray& def) const;
     // A missing key or a value that is not a decimal integer gives def.
     int ReadInteger(const QByteArray& section, const QByteArray& key, int def) const;
     // Stored as 1 or 0; any integer other than 0 reads as true.
@@ -30,6 +33,8 @@ public:
     // Replaces the value, or adds the key at the end of its section (adding the section
     // at the end of the file when it is missing).
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    // The same, keeping spaces at either end of the value; ReadUntrimmed gives it back whole.
+    void WriteUntrimmed(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
     void WriteBool(const QByteArray& section, const QByteArray& key, bool value);
 
@@ -48,6 +53,8 @@ private:
     // Index of the key's line within the section starting at header index, or -1.
     int FindKey(int header, const QByteArray& key) const;
     const Line* FindValue(const QByteArray& section, const QByteArray& key) const;
+    // value: without line breaks; stored as the line's text, and trimmed as its value.
+    void Put(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
     std::vector<Line> FLines;
     QByteArray FLineEnd = "\n";

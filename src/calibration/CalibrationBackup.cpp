@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace
 {
@@ -20,6 +21,54 @@ const QByteArray CalData = "CalData";
 QByteArray BlockKey(int n)
 {
     return "BCA" + QByteArray::number(n);
+}
+
+QByteArray BlockContent(const QByteArray& line)
+{
+    return line.mid(line.indexOf('=') + 1);
+}
+
+// A ';' or a control character would end the command early and make the rest a command of
+// its own: such a block cannot go back to the indicator as it stands.
+bool Sendable(const QByteArray& content)
+{
+    for (const char c : content) {
+        const auto code = static_cast<quint8>(c);
+        if (c == ';' || code < 32 || code == 127)
+            return false;
+    }
+    return true;
+}
+
+// The reply to "BCA?n;" begins (after any spaces) with the block's number, which the restore
+// sends back after "BCA"; anything else is not the block asked for (a garbled line, or a late
+// reply to the query before).
+bool NamesBlock(const QByteArray& reply, int n)
+{
+    qsizetype at = 0;
+    while (at < reply.size() && reply[at] == ' ')
+        ++at;
+    const QByteArray number = QByteArray::number(n);
+    if (reply.size() <= 1 || reply.mid(at, number.size()) != number)
+        return false;
+    at += number.size();
+    return at == reply.size() || reply[at] < '0' || reply[at] > '9';
+}
+
+bool LineGone(TTransactResult result)
+{
+    return result == TTransactResult::ConnectionLost || result == TTransactResult::NotConnected;
+}
+
+QString JoinedNumbers(const QList<int>& numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts << QString::number(n);
+    if (texts.size() < 2)
+        return texts.join(QString());
+    const QString last = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 // The save dialog's default extension, and the overwrite question for the name it makes.
@@ -56,9 +105,10 @@ void TCalibrationBackup::btnBackupCalClick()
         FFrame.RequireConnection();
         const QString name = WithCalExtension(kx::dialogs().getSaveFileName(
             QStringLiteral("Select filename for calibration data"), {}, FileFilter));
-        if (!name.isEmpty())
-            SaveCalibrationFile(name);
-        FFrame.Log().End(name.isEmpty() ? QStringLiteral("cancelled") : QStringLiteral("saved to ") + name);
+        if (name.isEmpty())
+            FFrame.Log().End(QStringLiteral("cancelled"));
+        else
+            LogBackup(SaveCalibrationFile(name, true), name);
         return false;
     });
 }
@@ -80,64 +130,171 @@ void TCalibrationBackup::btnRestoreCalClick()
     });
 }
 
-int TCalibrationBackup::Backup(const QString& fileName)
+QList<TBlockFailure> TCalibrationBackup::Backup(const QString& fileName, bool warn)
 {
-    int saved = 0;
+    QList<TBlockFailure> failures;
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration backup"));
         FFrame.RequireConnection();
-        saved = SaveCalibrationFile(fileName);
+        failures = SaveCalibrationFile(fileName, warn);
+        LogBackup(failures, fileName);
         return false;
     });
-    return saved;
+    return failures;
+}
+
+void TCalibrationBackup::LogBackup(const QList<TBlockFailure>& failures, const QString& fileName)
+{
+    FFrame.Log().End(
+        failures.isEmpty()
+            ? QStringLiteral("saved to ") + fileName
+            : QStringLiteral("%1 not read, the others saved to %2").arg(BlockNames(failures), fileName));
 }
 
 bool TCalibrationBackup::Restore(const QString& fileName)
 {
-    bool sent = false;
+    bool restored = false;
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration restore"));
         FFrame.RequireConnection();
-        if (!QFileInfo(fileName).isFile())
-            throw kx::ViewerError(QStringLiteral("Cannot open %1").arg(fileName));
-        sent = LoadCalibrationFile(fileName);
-        return sent;
+        restored = LoadCalibrationFile(fileName);
+        return restored;
     });
-    return sent;
+    return restored;
 }
 
-QList<QByteArray> TCalibrationBackup::ReadCalibrationBlocks()
+void TCalibrationBackup::RestoreAccepted(const TRestoreFile& file)
+{
+    FFrame.Run([&] {
+        FFrame.Log().Begin(QStringLiteral("Calibration restore"));
+        FFrame.RequireConnection();
+        const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
+        if (!failures.isEmpty())
+            throw kx::ViewerError(
+                QStringLiteral(
+                    "Calibration not restored: %1 not accepted (%2); the mixed calibration was not "
+                    "stored, a power cycle of the indicator brings back its stored calibration")
+                    .arg(BlockNames(failures).toLower(), FailureDetails(failures)));
+        FFrame.StoreCalibration();
+        return true;
+    });
+}
+
+TRestoreFile TCalibrationBackup::ReadRestoreFile(const QString& fileName) const
+{
+    TIniFile file;
+    if (!QFileInfo(fileName).isFile() || !file.Load(fileName))
+        throw kx::ViewerError(QStringLiteral("Cannot open %1").arg(fileName));
+    TRestoreFile restore;
+    restore.name = fileName;
+    bool anyBlock = false;
+    QList<TBlockFailure> unsendable;
+    for (int n = 0; n < BlockCount; ++n) {
+        // Byte for byte: a space at either end belongs to the block and to its checksum.
+        const QByteArray content = file.ReadUntrimmed(CalData, BlockKey(n), {});
+        anyBlock = anyBlock || !content.isEmpty();
+        if (!Sendable(content))
+            unsendable.append({n, {}, TTransactResult::Unreadable});
+        restore.list.append(BlockKey(n) + '=' + content);
+    }
+    if (!unsendable.isEmpty())
+        throw kx::ViewerError(
+            QStringLiteral("%1 in %2 cannot be sent: %3 a ';' or a control character")
+                .arg(BlockNames(unsendable), fileName,
+                     unsendable.size() == 1 ? QStringLiteral("it holds") : QStringLiteral("they hold")));
+    if (!anyBlock)
+        throw kx::ViewerError(QStringLiteral("%1 holds no calibration blocks").arg(fileName));
+    bool numeric = false;
+    const qint32 stored = file.ReadString(CalData, "CheckSum", {}).toInt(&numeric, 10);
+    if (!numeric)
+        throw kx::ViewerError(QStringLiteral("%1 has no checksum").arg(fileName));
+
+    const auto differs = [&file](const char* key, const QByteArray& ours) {
+        return file.ReadString(Header, key, {}) != ours;
+    };
+    const TdataM90& record = FFrame.Settings().Working;
+    const std::pair<bool, TCalDifference> checks[] = {
+        {stored != CalibrationChecksum(restore.list), TCalDifference::Checksum},
+        {differs("ViewerProduct", FViewer.product), TCalDifference::Viewer},
+        {differs("ViewerVersion", FViewer.version), TCalDifference::ViewerVersion},
+        {differs("IndicatorModel", record.UnitName), TCalDifference::IndicatorModel},
+        {differs("IndicatorVersion", record.UnitVersion), TCalDifference::IndicatorVersion},
+        {differs("IndicatorSerialNo", record.UnitSerial), TCalDifference::SerialNo},
+    };
+    for (const auto& [different, difference] : checks) {
+        if (different)
+            restore.differences.append(difference);
+    }
+    return restore;
+}
+
+QString TCalibrationBackup::DifferenceText(TCalDifference difference)
+{
+    switch (difference) {
+    case TCalDifference::Checksum:
+        return QStringLiteral("Stored checksum is incorrect");
+    case TCalDifference::Viewer:
+        return QStringLiteral("Viewer is different");
+    case TCalDifference::ViewerVersion:
+        return QStringLiteral("Viewer version is different");
+    case TCalDifference::IndicatorModel:
+        return QStringLiteral("Indicator model is different");
+    case TCalDifference::IndicatorVersion:
+        return QStringLiteral("Indicator software version is different");
+    case TCalDifference::SerialNo:
+        return QStringLiteral("KX7300 serial number is different");
+    }
+    return {};
+}
+
+TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
 {
     TCommandLink& link = FFrame.Link();
-    QList<QByteArray> list;
+    TBlockRead read;
     for (int n = 0; n < BlockCount; ++n) {
-        const bool read =
-            link.Transact("BCA?" + QByteArray::number(n) + ';', false, &TCommandLink::TextReply);
-        if (read && link.ReplyText.size() > 1)
-            list.append(BlockKey(n) + '=' + link.ReplyText);
-        else
+        const QByteArray query = "BCA?" + QByteArray::number(n) + ';';
+        TTransactResult result = TTransactResult::Answered;
+        if (!link.Transact(query, false, &TCommandLink::TextReply))
+            result = link.LastResult();
+        else if (!NamesBlock(link.ReplyText, n) || !Sendable(link.ReplyText))
+            result = TTransactResult::Unreadable;
+        if (LineGone(result))
+            throw kx::ViewerError(kx::DescribeFailure(query, result));
+        if (result == TTransactResult::Answered) {
+            read.list.append(BlockKey(n) + '=' + link.ReplyText);
+            continue;
+        }
+        read.failures.append({n, query, result});
+        if (result == TTransactResult::NoAnswer)
+            link.WaitTicks(link.ResponseTimeout); // a late reply is not taken for the next block
+        if (warn)
             kx::dialogs().showWarning(
                 QStringLiteral("Reading calibration information from indicator failed"));
     }
-    return list;
+    return read;
 }
 
-// A block comes from a file anyone can edit: a ';' or a control character in it would end
-// the command early and make the rest a command of its own, so they are never sent.
 QByteArray TCalibrationBackup::BlockCommand(const QByteArray& line)
 {
-    QByteArray command = "BCA";
-    for (const char c : line.mid(line.indexOf('=') + 1)) {
-        if (c != ';' && static_cast<quint8>(c) >= 32)
-            command += c;
-    }
-    return command + ';';
+    return "BCA" + BlockContent(line) + ';';
 }
 
-void TCalibrationBackup::WriteCalibrationBlocks(const QList<QByteArray>& list)
+QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByteArray>& list)
 {
-    for (const QByteArray& line : list)
-        FFrame.Command(BlockCommand(line));
+    TCommandLink& link = FFrame.Link();
+    QList<TBlockFailure> failures;
+    for (int n = 0; n < list.size(); ++n) {
+        const QByteArray command = BlockCommand(list[n]);
+        if (FFrame.Command(command))
+            continue;
+        const TTransactResult result = link.LastResult();
+        if (LineGone(result))
+            throw kx::ViewerError(kx::DescribeFailure(command, result));
+        failures.append({n, command, result});
+        if (result == TTransactResult::NoAnswer)
+            link.WaitTicks(link.ResponseTimeout); // a late answer is not taken for the next block
+    }
+    return failures;
 }
 
 qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
@@ -151,11 +308,28 @@ qint32 TCalibrationBackup::CalibrationChecksum(const QList<QByteArray>& list)
     return static_cast<qint32>(sum);
 }
 
-int TCalibrationBackup::SaveCalibrationFile(const QString& fileName)
+QString TCalibrationBackup::BlockNames(const QList<TBlockFailure>& failures)
 {
-    const QList<QByteArray> list = ReadCalibrationBlocks();
-    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, list);
-    return static_cast<int>(list.size());
+    QList<int> numbers;
+    for (const TBlockFailure& failure : failures)
+        numbers << failure.block;
+    return (numbers.size() == 1 ? QStringLiteral("Block ") : QStringLiteral("Blocks ")) +
+           JoinedNumbers(numbers);
+}
+
+QString TCalibrationBackup::FailureDetails(const QList<TBlockFailure>& failures)
+{
+    QStringList details;
+    for (const TBlockFailure& failure : failures)
+        details << kx::DescribeFailure(failure.command, failure.result);
+    return details.join(QStringLiteral("; "));
+}
+
+QList<TBlockFailure> TCalibrationBackup::SaveCalibrationFile(const QString& fileName, bool warn)
+{
+    const TBlockRead read = ReadCalibrationBlocks(warn);
+    WriteCalibrationFile(fileName, FViewer, FFrame.Settings().Working, read.list);
+    return read.failures;
 }
 
 void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TViewerVersion& viewer,
@@ -169,9 +343,15 @@ void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TVi
     file.WriteString(Header, "IndicatorModel", record.UnitName);
     file.WriteString(Header, "IndicatorVersion", record.UnitVersion);
     file.WriteString(Header, "IndicatorSerialNo", record.UnitSerial);
-    for (const QByteArray& line : list) {
-        const qsizetype eq = line.indexOf('=');
-        file.WriteString(CalData, line.left(eq), line.mid(eq + 1));
+    for (int n = 0; n < BlockCount; ++n) {
+        const QByteArray key = BlockKey(n);
+        QByteArray content;
+        for (const QByteArray& line : list) {
+            if (line.startsWith(key + '='))
+                content = BlockContent(line);
+        }
+        if (!content.isEmpty() || file.ValueExists(CalData, key))
+            file.WriteUntrimmed(CalData, key, content);
     }
     file.WriteInteger(CalData, "Checksum", CalibrationChecksum(list));
     if (!file.Save(fileName))
@@ -180,35 +360,32 @@ void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TVi
 
 bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
 {
-    TIniFile file;
-    file.Load(fileName);
-    QList<QByteArray> list;
-    for (int n = 0; n < BlockCount; ++n)
-        list.append(BlockKey(n) + '=' + file.ReadString(CalData, BlockKey(n), {}));
-    if (!ConfirmDifferences(file, list))
-        return false;
-    WriteCalibrationBlocks(list);
-    FFrame.AskSaveCalibration();
-    return true;
-}
-
-// One question at a time, and only while every answer so far was Yes.
-bool TCalibrationBackup::ConfirmDifferences(const TIniFile& file, const QList<QByteArray>& list)
-{
-    const auto confirm = [](bool differs, const char* question) {
-        return !differs || kx::dialogs().askYesNo(QString::fromLatin1(question));
-    };
-    const auto differs = [&file](const char* key, const QByteArray& ours) {
-        return file.ReadString(Header, key, {}) != ours;
-    };
-    const TdataM90& record = FFrame.Settings().Working;
-    return confirm(file.ReadInteger(CalData, "CheckSum", 0) != CalibrationChecksum(list),
-                   "Stored checksum is incorrect. Continue?") &&
-           confirm(differs("ViewerProduct", FViewer.product), "Viewer is different. Continue?") &&
-           confirm(differs("ViewerVersion", FViewer.version), "Viewer version is different. Continue?") &&
-           confirm(differs("IndicatorModel", record.UnitName), "Indicator model is different. Continue?") &&
-           confirm(differs("IndicatorVersion", record.UnitVersion),
-                   "Indicator software version is different. Continue?") &&
-           confirm(differs("IndicatorSerialNo", record.UnitSerial),
-                   "KX7300 serial number is different. Continue?");
+    const TRestoreFile file = ReadRestoreFile(fileName);
+    // One question at a time, and only while every answer so far was Yes.
+    for (const TCalDifference difference : file.differences) {
+        if (!kx::dialogs().askYesNo(DifferenceText(difference) + QStringLiteral(". Continue?")))
+            return false;
+    }
+    const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
+    if (failures.isEmpty()) {
+        FFrame.AskSaveCalibration();
+        return true;
+    }
+    const QString blocks = BlockNames(failures);
+    const QString failed = QStringLiteral("Calibration not restored: %1 not accepted").arg(blocks.toLower());
+    bool stored = false;
+    try {
+        stored = FFrame.AskSaveCalibration(
+            QStringLiteral(
+                "%1 %2 not accepted: the indicator now holds a mixed calibration. Save calibration in "
+                "indicator?")
+                .arg(blocks, failures.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    } catch (const kx::ViewerError&) {
+        throw kx::ViewerError(failed +
+                              QStringLiteral(", and saving the calibration in the indicator failed"));
+    }
+    throw kx::ViewerError(failed + (stored
+                                        ? QStringLiteral("; the mixed calibration is stored")
+                                        : QStringLiteral("; a power cycle of the indicator brings back its "
+                                                         "stored calibration")));
 }

@@ -74,14 +74,21 @@ std::optional<qint32> TCalibrationFrame::Query(const QByteArray& query, const QB
     return FLink.ReplyValue;
 }
 
-bool TCalibrationFrame::AskSaveCalibration()
+bool TCalibrationFrame::AskSaveCalibration(const QString& question)
 {
     if (!kx::dialogs().askYesNo(
-            QStringLiteral("Save calibration in indicator? If you select 'No' here, "
-                           "'Write Settings' can be used later to save the calibration.")))
+            !question.isEmpty()
+                ? question
+                : QStringLiteral("Save calibration in indicator? If you select 'No' here, "
+                                 "'Write Settings' can be used later to save the calibration.")))
         return false;
+    StoreCalibration();
+    return true;
+}
+
+void TCalibrationFrame::StoreCalibration()
+{
     if (!Command("TDD1;"))
         throw kx::ViewerError(QStringLiteral("Save settings to indicator failed"));
     FSettings.SetInStep(false);
-    return true;
 }

@@ -6,6 +6,7 @@
 #include "CalibrationLog.h"
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -34,8 +35,12 @@ public:
     bool Command(const QByteArray& command, int ticks = 0);
     // A query answered by an integer from -99999 to 999999; none on time-out.
     std::optional<qint32> Query(const QByteArray& query, const QByteArray& mnemonic);
-    // "Save calibration in indicator?": Yes sends "TDD1;"; true when it was stored.
-    bool AskSaveCalibration();
+    // "Save calibration in indicator?": Yes sends "TDD1;"; true when it was stored. question:
+    // another text for the question.
+    bool AskSaveCalibration(const QString& question = {});
+    // "TDD1;": the indicator keeps its calibration over a power cycle; raises "Save settings to
+    // indicator failed" when it does not take it.
+    void StoreCalibration();
 
     // The configured decimal separator, for values shown to the technician.
     char DecimalSeparator() const { return FSeparator ? FSeparator() : '.'; }

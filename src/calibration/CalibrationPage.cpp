@@ -4,6 +4,7 @@
 #include "CalibrationBackup.h"
 #include "CalibrationFrame.h"
 #include "CalibrationReport.h"
+#include "CommandLink.h"
 #include "DialogService.h"
 #include "DirectCalibration.h"
 #include "Linearisation.h"
@@ -45,13 +46,15 @@ QLineEdit* NumberBox(const char* name, int width = 90)
     return box;
 }
 
-// An action that cannot go on ends with its message in the error box; the page goes on.
-void Guarded(const std::function<void()>& action)
+// An action that cannot go on ends with its message in the error box; the page goes on. A
+// line that went down has had its box from the link already.
+void Guarded(const std::function<void()>& action, const TCommandLink* link)
 {
     try {
         action();
     } catch (const kx::ViewerError& e) {
-        kx::dialogs().showException(e.message());
+        if (!(link && link->Lost() && e.message() == kx::ConnectionLostText()))
+            kx::dialogs().showException(e.message());
     } catch (const std::exception& e) {
         kx::dialogs().showException(QString::fromLocal8Bit(e.what()));
     }
@@ -197,7 +200,8 @@ void TCalibrationPage::Attach(TCalibrationFrame& frame)
 
 void TCalibrationPage::OnClick(QPushButton* button, void (TCalibrationPage::*handler)())
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { Guarded([&] { (this->*handler)(); }, FFrame ? &FFrame->Link() : nullptr); });
 }
 
 void TCalibrationPage::ApplyWeighModeLayout(const TdataM90& record)

@@ -75,9 +75,13 @@ void TCalibrationReport::SaveReportClick()
     if (FFrame.Link().Connected()) {
         FFrame.Run([&] {
             TCalibrationBackup backup(FFrame);
-            const QList<QByteArray> blocks = backup.ReadCalibrationBlocks();
-            if (blocks.size() == TCalibrationBackup::BlockCount)
-                checksum = TCalibrationBackup::CalibrationChecksum(blocks);
+            try {
+                const QList<QByteArray> blocks = backup.ReadCalibrationBlocks(true).list;
+                if (blocks.size() == TCalibrationBackup::BlockCount)
+                    checksum = TCalibrationBackup::CalibrationChecksum(blocks);
+            } catch (const kx::ViewerError&) {
+                // The line went down (the link has said so): the report goes without the checksum.
+            }
             return false;
         });
     }

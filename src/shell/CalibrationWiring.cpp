@@ -4,7 +4,9 @@
 #include "FrmMain.h"
 #include "MainMenus.h"
 #include "MainPages.h"
+#include "SettingsEditor.h"
 #include "SettingsModel.h"
+#include "SettingsPage.h"
 #include "StatusBar.h"
 #include "dmViewer.h"
 #include "pexMimicDisp.h"
@@ -19,8 +21,13 @@ TCalibrationWiring::TCalibrationWiring(TFrmMain& window, TdatViewer& dat)
     FFrame.SetDecimalSeparator([&dat] { return dat.DecimalPointChar(); });
     TCalibrationPage& page = *window.Pages().CalPage;
     page.Attach(FFrame);
-    connect(&window.Settings(), &TSettingsModel::Changed, this,
-            [this] { FWindow.Pages().CalPage->ApplyWeighModeLayout(FWindow.Settings().Working); });
+    // The layout follows the record, and the linearisation list shows the points it holds (a
+    // point read back after Set or Clear included).
+    connect(&window.Settings(), &TSettingsModel::Changed, this, [this] {
+        const TdataM90& record = FWindow.Settings().Working;
+        FWindow.Pages().CalPage->ApplyWeighModeLayout(record);
+        FWindow.SettingsPage().Editor().ShowLinearisationList(record.Units);
+    });
 }
 
 void TCalibrationWiring::SetCalibrating(bool busy)

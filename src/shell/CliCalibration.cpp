@@ -12,6 +12,7 @@
 #include "dmViewer.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <memory>
 
 namespace
@@ -80,6 +81,8 @@ struct TCliCalibrationRun {
     TCalibrationFrame frame;
 };
 
+const QString OtherUnit = QStringLiteral("other-unit");
+
 QString FileOption(TCliContext& context, const QString& name)
 {
     const QString file = context.options.value(name);
@@ -101,16 +104,46 @@ int BackupCal(TCliContext& context)
     const auto run = TCliCalibrationRun::Start(context);
     if (!run)
         return 1;
-    const int saved = TCalibrationBackup(run->frame).Backup(file);
+    const QList<TBlockFailure> failures = TCalibrationBackup(run->frame).Backup(file, false);
     // The window saves an incomplete backup after its warnings too; a script must hear of it.
-    if (saved < TCalibrationBackup::BlockCount)
-        throw kx::ViewerError(QStringLiteral("Backup incomplete: %1 of %2 calibration blocks saved to %3")
-                                  .arg(saved)
-                                  .arg(TCalibrationBackup::BlockCount)
-                                  .arg(file));
+    if (!failures.isEmpty())
+        throw kx::ViewerError(
+            QStringLiteral("Backup incomplete: %1 not read (%2); %3 of %4 calibration blocks "
+                           "saved to %5")
+                .arg(TCalibrationBackup::BlockNames(failures).toLower(),
+                     TCalibrationBackup::FailureDetails(failures))
+                .arg(TCalibrationBackup::BlockCount - failures.size())
+                .arg(TCalibrationBackup::BlockCount)
+                .arg(file));
     context.out << QStringLiteral("Calibration of %1 saved to %2").arg(Identity(run->settings.Working), file)
                 << Qt::endl;
     return 0;
+}
+
+// Another unit's calibration: what --other-unit must allow besides --yes.
+bool AnotherUnit(TCalDifference difference)
+{
+    return difference == TCalDifference::IndicatorModel || difference == TCalDifference::SerialNo;
+}
+
+// Every difference the options do not accept, in one line; empty when all are accepted.
+QString Refusal(const TCliContext& context, const TRestoreFile& file)
+{
+    QStringList refused;
+    bool needOtherUnit = false;
+    for (const TCalDifference difference : file.differences) {
+        const bool accepted = context.yes && (!AnotherUnit(difference) || context.options.isSet(OtherUnit));
+        if (accepted)
+            continue;
+        refused << TCalibrationBackup::DifferenceText(difference);
+        needOtherUnit = needOtherUnit || AnotherUnit(difference);
+    }
+    if (refused.isEmpty())
+        return {};
+    return QStringLiteral("%1 in %2: nothing sent; %3")
+        .arg(refused.join(QStringLiteral("; ")), file.name,
+             needOtherUnit ? QStringLiteral("--yes --other-unit restores another unit's calibration")
+                           : QStringLiteral("--yes restores it all the same"));
 }
 
 int RestoreCal(TCliContext& context)
@@ -121,9 +154,13 @@ int RestoreCal(TCliContext& context)
     const auto run = TCliCalibrationRun::Start(context);
     if (!run)
         return 1;
-    // Every question stops the run with its text unless --yes answers it.
-    if (!TCalibrationBackup(run->frame).Restore(file))
-        return 1;
+    TCalibrationBackup backup(run->frame);
+    // Everything that can stop the restore is decided before the first block goes out.
+    const TRestoreFile restore = backup.ReadRestoreFile(file);
+    const QString refusal = Refusal(context, restore);
+    if (!refusal.isEmpty())
+        throw kx::ViewerError(refusal);
+    backup.RestoreAccepted(restore);
     if (!run->host.LastReadOk())
         throw kx::ViewerError(QStringLiteral("Calibration restored, but reading the settings again failed"));
     context.out
@@ -153,8 +190,15 @@ TCliVerb CliBackupCalVerb()
 
 TCliVerb CliRestoreCalVerb()
 {
-    return FileVerb(QStringLiteral("restore-cal"),
-                    QStringLiteral("Send the calibration saved in FILE to the indicator and store it there; "
-                                   "every question stops the run unless --yes is given."),
-                    &RestoreCal);
+    TCliVerb verb = FileVerb(
+        QStringLiteral("restore-cal"),
+        QStringLiteral("Send the calibration saved in FILE to the indicator and store it there. A wrong "
+                       "checksum or another program or software version stops the run unless --yes is "
+                       "given; another unit's file needs --other-unit as well."),
+        &RestoreCal);
+    verb.options << QCommandLineOption(OtherUnit,
+                                       QStringLiteral("With --restore-cal and --yes: restore a calibration "
+                                                      "saved from another indicator (model or serial "
+                                                      "number differ)."));
+    return verb;
 }

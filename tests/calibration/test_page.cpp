@@ -3,12 +3,15 @@
 #include "AbsCal.h"
 #include "CalibrationPage.h"
 #include "CalibrationWiring.h"
+#include "CommandLink.h"
 #include "FrmMain.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "NumberKeysEdit.h"
+#include "RecordingTransport.h"
 #include "ScriptedDialogs.h"
 #include "SettingsModel.h"
+#include "SettingsPage.h"
 #include "TestUtil.h"
 #include "dmViewer.h"
 #include "pexMimicDisp.h"
@@ -88,15 +91,20 @@ TEST(CalibrationPage, SetIsEnabledByTheWeightBoxHoldingText)
     EXPECT_TRUE(page.BtnLSet->isEnabled());
 }
 
-TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
+// A configuration that opens no dialog at start.
+QString QuietConfig()
 {
     const QString ini = kxtest::tempDir() + "/vKX7300.ini";
     QFile file(ini);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n[Options]\r\nFirstRun=0\r\n");
-    file.close();
+    return ini;
+}
+
+TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
+{
     kxtest::ScriptedDialogs dialogs;
-    TdatViewer dat(ini);
+    TdatViewer dat(QuietConfig());
     TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
     window.show();
 
@@ -126,6 +134,80 @@ TEST(CalibrationPage, TheWindowIsLockedWhileACalibrationRuns)
     window.Settings().Working.WeighMode = 3;
     window.Settings().NotifyChanged();
     EXPECT_TRUE(window.Pages().CalPage->GBxLin->isHidden());
+}
+
+TEST(CalibrationPage, TheLinearisationListShowsThePointReadBackAfterSetAndClear)
+{
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat(QuietConfig());
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+    auto indicator = std::make_unique<kxtest::RecordingTransport>();
+    indicator->responder = [](const QByteArray& command) -> QByteArray {
+        if (command == "LIC?1;")
+            return "25,1600\r\n";
+        if (command == "LIC?5;")
+            return "0,0\r\n";
+        return "0\r\n";
+    };
+    TCommandLink& link = window.Link();
+    link.InstallTransport(std::move(indicator));
+    link.ResetLink();
+    link.Transport()->Open();
+    link.ResponseTimeout = 5;
+
+    TdataM90& record = window.Settings().Working;
+    record.LinPercent[4] = 50;
+    record.LinWeight[4] = 3200;
+    window.SettingsPage().ShowSettings();
+    TCalibrationPage& page = *window.Pages().CalPage;
+    ASSERT_NE(page.LBxLCal->item(4)->text(), "5:");
+
+    page.LBxLCal->setCurrentRow(4);
+    page.BtnLClear->click();
+    EXPECT_EQ(page.LBxLCal->item(4)->text(), "5:") << "the cleared point is gone from the list";
+
+    page.LBxLCal->setCurrentRow(0);
+    page.EdtLCalWeight->setText("100");
+    page.BtnLSet->setEnabled(true);
+    page.BtnLSet->click();
+    EXPECT_TRUE(page.LBxLCal->item(0)->text().contains("25%")) << page.LBxLCal->item(0)->text().toStdString();
+    // Nothing but the two save questions.
+    EXPECT_EQ(dialogs.texts().filter("Save calibration in indicator?").size(), 2)
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
+// The window tells a line that goes down in the middle of a backup once, in the link's box.
+TEST(CalibrationPage, ALostLineEndsABackupWithOneBox)
+{
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat(QuietConfig());
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+    auto indicator = std::make_unique<kxtest::RecordingTransport>();
+    kxtest::RecordingTransport* line = indicator.get();
+    indicator->responder = [line](const QByteArray& command) -> QByteArray {
+        if (command == "BCA?1;") {
+            line->connected = false;
+            return {};
+        }
+        return command.mid(4, 1) + ",00\r\n";
+    };
+    TCommandLink& link = window.Link();
+    link.InstallTransport(std::move(indicator));
+    link.ResetLink();
+    link.Transport()->Open();
+    link.ResponseTimeout = 5;
+
+    const QString file = kxtest::tempDir() + "/lost.cal";
+    dialogs.fileNames = {file};
+    window.Pages().CalPage->btnBackupCal->click();
+    EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Message),
+              QStringList{"Connection to the indicator lost"});
+    EXPECT_TRUE(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(window.Pages().isEnabled());
 }
 
 } // namespace
