@@ -5,6 +5,7 @@
 #include "CalibrationFrame.h"
 #include "CalibrationHost.h"
 #include "CliVerbs.h"
+#include "ConsoleHost.h"
 #include "Instrument.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingsModel.h"
@@ -18,51 +19,11 @@
 namespace
 {
 
-// The settings read and the calibration frame of a run without a window: progress lines
-// on standard error, nothing to lock or to show.
-class TCliCalibrationHost final : public TCalibrationHost, public TSettingsWorkflowHost
-{
-public:
-    TCliCalibrationHost(TCliContext& context, TSettingsModel& settings)
-        : FContext(context), FRead(context.instrument.Link(), settings, *this)
-    {
-    }
-
-    // Throws with the workflow's reason when the read did not complete.
-    void ReadOrFail()
-    {
-        if (!ReadSettings())
-            throw kx::ViewerError(QStringLiteral("Reading settings failed: %1").arg(FRead.Failure()));
-    }
-    bool LastReadOk() const { return FLastReadOk; }
-
-    void SetCalibrating(bool) override {}
-    void ShowCalibrationDisplay(const QByteArray&) override {}
-    void UpdateStatusText() override {}
-    bool ReadSettings() override
-    {
-        FContext.Progress(QStringLiteral("Reading settings"));
-        FLastReadOk = FRead.Run();
-        return FLastReadOk;
-    }
-    void ReportCalibration(const QString& text) override { FContext.Progress(text); }
-
-    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString&) override
-    {
-        return transfer.Run();
-    }
-    std::optional<QByteArray> AskPasscode() override { return std::nullopt; }
-
-private:
-    TCliContext& FContext;
-    TReadSettingsWorkflow FRead;
-    bool FLastReadOk = false;
-};
-
 // The indicator connected and its settings read, and a frame to calibrate in.
 struct TCliCalibrationRun {
     explicit TCliCalibrationRun(TCliContext& context)
-        : host(context, settings), frame(context.instrument.Link(), settings, host)
+        : host(context.instrument.Link(), settings, context.err),
+          frame(context.instrument.Link(), settings, host)
     {
         frame.SetDecimalSeparator([&context] { return context.config.DecimalPointChar(); });
     }
@@ -77,7 +38,7 @@ struct TCliCalibrationRun {
     }
 
     TSettingsModel settings;
-    TCliCalibrationHost host;
+    TConsoleHost host;
     TCalibrationFrame frame;
 };
 

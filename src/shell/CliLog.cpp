@@ -3,6 +3,7 @@
 // when the time is up, on Ctrl+C, SIGTERM or SIGHUP, or when the log ends by itself: the line
 // lost, the weight refused, the samples no longer coming.
 #include "CliVerbs.h"
+#include "ConsoleHost.h"
 #include "Instrument.h"
 #include "LogChart.h"
 #include "LogFile.h"
@@ -23,17 +24,6 @@ namespace
 
 constexpr double MaxDurationSeconds = 30 * 24 * 3600.0; // a month
 const QString StandardOutput = QStringLiteral("-");
-
-// The read workflow without a window: the transfer runs on its own, no passcode is known.
-class TCliSettingsHost final : public TSettingsWorkflowHost
-{
-public:
-    TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString&) override
-    {
-        return transfer.Run();
-    }
-    std::optional<QByteArray> AskPasscode() override { return std::nullopt; }
-};
 
 int RateIndex(const QString& text)
 {
@@ -146,11 +136,7 @@ int RunLog(TCliContext& context)
     TCommandLink& link = instrument.Link();
 
     TSettingsModel settings;
-    TCliSettingsHost host;
-    context.Progress(QStringLiteral("Reading the settings..."));
-    TReadSettingsWorkflow read(link, settings, host);
-    if (!read.Run())
-        throw kx::ViewerError(QStringLiteral("Settings not read: %1").arg(read.Failure()));
+    TConsoleHost(link, settings, context.err).ReadOrFail();
 
     TLogChart chart;
     TLogSampler sampler(link, chart);

@@ -1,5 +1,6 @@
 // --read-settings, --write-settings and --report: the settings workflows without a window.
 #include "CliVerbs.h"
+#include "ConsoleHost.h"
 #include "Instrument.h"
 #include "SettingsCommands.h"
 #include "SettingsModel.h"
@@ -47,8 +48,8 @@ TCliVerb CliReadSettingsVerb()
         if (!context.Connect())
             return 1;
         TSettingsModel settings;
-        return SettingsCommands::ReadSettings(context.instrument.Link(), settings, path,
-                                              {context.out, context.err});
+        TConsoleHost host(context.instrument.Link(), settings, context.err);
+        return SettingsCommands::ReadSettings(host, settings, path, {context.out, context.err});
     };
     return verb;
 }
@@ -93,7 +94,9 @@ TCliVerb CliWriteSettingsVerb()
         if (!context.Connect())
             return 1;
         TSettingsModel settings;
-        return SettingsCommands::WriteSettings(context.instrument.Link(), settings, lines, path, passcode,
+        TConsoleHost host(context.instrument.Link(), settings, context.err);
+        host.Passcode = passcode;
+        return SettingsCommands::WriteSettings(context.instrument.Link(), host, settings, lines, path,
                                                context.options.isSet(QStringLiteral("dry-run")),
                                                {context.out, context.err});
     };

@@ -1,6 +1,7 @@
 #include "SettingsCommands.h"
 
 #include "CommandLink.h"
+#include "ConsoleHost.h"
 #include "ReadSettingsWorkflow.h"
 #include "ReportPrinter.h"
 #include "SettingsFile.h"
@@ -14,36 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-TBatchTransfer::TResult TConsoleSettingsHost::RunTransfer(TBatchTransfer& transfer, const QString& caption)
-{
-    FProgress << caption << ": " << transfer.Commands().size() << " commands" << Qt::endl;
-    const TBatchTransfer::TResult result = transfer.Run();
-    if (result == TBatchTransfer::TResult::Ok)
-        FProgress << caption << ": done" << Qt::endl;
-    return result;
-}
-
-std::optional<QByteArray> TConsoleSettingsHost::AskPasscode()
-{
-    PasscodeAsked = true;
-    return Passcode;
-}
-
 namespace SettingsCommands
 {
 
 namespace
 {
-
-bool ReadAll(TCommandLink& link, TSettingsModel& settings, TConsoleSettingsHost& host, TStreams io)
-{
-    io.err << "Reading the settings of the indicator" << Qt::endl;
-    TReadSettingsWorkflow read(link, settings, host);
-    if (read.Run())
-        return true;
-    io.err << "Reading the settings failed: " << read.Failure() << Qt::endl;
-    return false;
-}
 
 const QLatin1String kStandard("-");
 
@@ -126,11 +102,9 @@ bool IsPasscode(const QString& text)
     return digits.match(text).hasMatch();
 }
 
-int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& path, TStreams io)
+int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& path, TStreams io)
 {
-    TConsoleSettingsHost host(io.err);
-    if (!ReadAll(link, settings, host, io))
-        return 1;
+    host.ReadOrFail();
     const QList<QByteArray> lines = settings.Working.GetCommands();
     if (IsStandard(path)) {
         QByteArray bytes;
@@ -145,13 +119,10 @@ int ReadSettings(TCommandLink& link, TSettingsModel& settings, const QString& pa
     return 0;
 }
 
-int WriteSettings(TCommandLink& link, TSettingsModel& settings, const QList<QByteArray>& lines,
-                  const QString& path, const std::optional<QByteArray>& passcode, bool dryRun, TStreams io)
+int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
+                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io)
 {
-    TConsoleSettingsHost host(io.err);
-    host.Passcode = passcode;
-    if (!ReadAll(link, settings, host, io))
-        return 1;
+    host.ReadOrFail();
     TSettingsFileActions files(link, settings, host);
     if (!files.OpenLines(lines)) {
         const TTransactResult result = link.LastResult();

@@ -1,0 +1,42 @@
+#pragma once
+// The settings workflows for the command line: no window, no display. Results go to standard
+// output, progress and the one-line failure to standard error; each returns the exit code
+// (0 success, 1 failure).
+#include <QByteArray>
+#include <QString>
+#include <QTextStream>
+#include <optional>
+
+class TCommandLink;
+class TConsoleHost;
+class TSettingsModel;
+
+namespace SettingsCommands
+{
+
+// Results go to out, progress and failures to err; throws kx::ViewerError on a file that
+// cannot be read or written.
+struct TStreams {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// --read-settings FILE: the host's settings read, then the file as Save writes it ("-": on
+// standard output).
+int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& path, TStreams io);
+// The lines of a settings file ("-": standard input); throws kx::ViewerError when it cannot
+// be read or not one line of it is a setting.
+QList<QByteArray> ReadSettingsFile(const QString& path);
+// --write-settings FILE [--passcode DIGITS] [--dry-run]: the host's settings read, the lines
+// of the file (read before connecting, so a bad file sends nothing) opened into the working
+// record as Open does, then the write workflow (the host holds the passcode). A dry run
+// prints the commands the write would send and sends none of them.
+int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
+                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io);
+// --report FILE [--pdf OUT]: the report of a settings file ("-": standard input) on standard
+// output, or as a PDF ("-": on standard output).
+int Report(const QString& path, const QString& pdfPath, char separator, TStreams io);
+// Whether text is a passcode the indicator can take: one to six digits.
+bool IsPasscode(const QString& text);
+
+} // namespace SettingsCommands
