@@ -176,4 +176,19 @@ TEST_F(AppPathsTest, PreparingTheConfiguration)
     EXPECT_TRUE(error.contains(blocked.ConfigFile())) << error.toStdString();
 }
 
+TEST_F(AppPathsTest, AConfigurationNamedThatDoesNotExistYetStartsFromTheDefault)
+{
+    EnvScope xdgVar("XDG_CONFIG_HOME", Path("xdg").toLocal8Bit());
+    Write(Path("usr/share/vKX7300/vKX7300lcd.PB2"), "x");
+    Write(Path("usr/share/vKX7300/vKX7300.ini"), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
+    const kx::AppPaths installed(Path("usr/bin/vKX7300"));
+    QString error;
+    ASSERT_TRUE(installed.CopyDefaultConfig(Path("mine/new.ini"), &error)) << error.toStdString();
+    EXPECT_EQ(Read(Path("mine/new.ini")), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
+    // One that exists is the user's own.
+    Write(Path("mine/new.ini"), "[Options]\nFirstRun=0\n");
+    ASSERT_TRUE(installed.CopyDefaultConfig(Path("mine/new.ini"), &error));
+    EXPECT_EQ(Read(Path("mine/new.ini")), "[Options]\nFirstRun=0\n");
+}
+
 } // namespace
