@@ -147,6 +147,10 @@ TEST_F(AppPathsTest, FirstInstalledRunCopiesTheDefaultOnceAndNeverOverwrites)
     EXPECT_EQ(Read(paths.ConfigFile()), "[Options]\nFirstRun=0\n");
     EXPECT_EQ(QDir(Path("xdg/vKX7300")).entryList(QDir::Files), QStringList{"vKX7300.ini"})
         << "no temporary left";
+
+    // A configuration named on the command line that does not exist yet starts from it too.
+    ASSERT_TRUE(paths.CopyDefaultConfig(Path("mine/new.ini"), &error)) << error.toStdString();
+    EXPECT_EQ(Read(Path("mine/new.ini")), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
 }
 
 TEST_F(AppPathsTest, PreparingTheConfiguration)
@@ -174,21 +178,6 @@ TEST_F(AppPathsTest, PreparingTheConfiguration)
     const kx::AppPaths blocked(Path("usr/bin/vKX7300"));
     EXPECT_FALSE(blocked.PrepareConfigFile(&error));
     EXPECT_TRUE(error.contains(blocked.ConfigFile())) << error.toStdString();
-}
-
-TEST_F(AppPathsTest, AConfigurationNamedThatDoesNotExistYetStartsFromTheDefault)
-{
-    EnvScope xdgVar("XDG_CONFIG_HOME", Path("xdg").toLocal8Bit());
-    Write(Path("usr/share/vKX7300/vKX7300lcd.PB2"), "x");
-    Write(Path("usr/share/vKX7300/vKX7300.ini"), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
-    const kx::AppPaths installed(Path("usr/bin/vKX7300"));
-    QString error;
-    ASSERT_TRUE(installed.CopyDefaultConfig(Path("mine/new.ini"), &error)) << error.toStdString();
-    EXPECT_EQ(Read(Path("mine/new.ini")), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
-    // One that exists is the user's own.
-    Write(Path("mine/new.ini"), "[Options]\nFirstRun=0\n");
-    ASSERT_TRUE(installed.CopyDefaultConfig(Path("mine/new.ini"), &error));
-    EXPECT_EQ(Read(Path("mine/new.ini")), "[Options]\nFirstRun=0\n");
 }
 
 } // namespace
