@@ -65,8 +65,8 @@ void TIniFile::SetText(const QByteArray& text)
 {
     FPieces.clear();
     // Some Windows editors put a byte order mark in front; it would hide the first section.
-    FByteOrderMark = text.startsWith(kUtf8Bom);
     FText = text.size() > kMaxText ? QByteArray() : text;
+    FByteOrderMark = FText.startsWith(kUtf8Bom);
     FLineEnd = FText.contains("\r\n") ? "\r\n" : "\n";
 
     // Two passes: the first counts the pieces, so the list is made once at its size.

@@ -206,9 +206,11 @@ void THelpKey::ShowHelpFor(QWidget* widget)
 
 bool THelpKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !IsHelpKey(*static_cast<QKeyEvent*>(event)))
-        return false;
+    // The key reaches the window system's window first and then the widget with the focus,
+    // which tells the page.
     auto* widget = qobject_cast<QWidget*>(watched);
-    ShowHelpFor(widget ? widget : QApplication::activeWindow());
+    if (!widget || event->type() != QEvent::KeyPress || !IsHelpKey(*static_cast<QKeyEvent*>(event)))
+        return false;
+    ShowHelpFor(widget);
     return true;
 }

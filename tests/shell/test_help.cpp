@@ -141,7 +141,8 @@ TEST(Help, F1OpensThePageOfThePageOrBoxInUse)
     } cases[] = {{pgLog, "logging.html"}, {pgDisplay, "display.html"}};
     for (const auto& c : cases) {
         window.Pages().ShowPage(c.page);
-        QTest::keyClick(window.Pages().currentWidget(), Qt::Key_F1);
+        // Through the window system's window, as a key pressed reaches the program.
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
         auto* help = window.findChild<HelpWindow*>();
         ASSERT_TRUE(help) << c.expected;
         EXPECT_TRUE(help->isVisible());
