@@ -20,6 +20,15 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${KX_INSTALL_DATADIR} FI
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${KX_INSTALL_DATADIR}/docs PATTERN "*.md" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE RENAME copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vkx7300)
+# The package's changelog, compressed as Debian keeps it (gzip -9n: no name, no time stamp).
+add_custom_command(OUTPUT ${kx_generated}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${kx_generated}
+  COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" sh ${kx_packaging}/changelog ${kx_generated}/changelog.gz
+  DEPENDS ${kx_packaging}/changelog
+  COMMENT "Compressing the package changelog"
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${kx_generated}/changelog.gz)
+install(FILES ${kx_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vkx7300)
 
 configure_file(${kx_packaging}/vKX7300.desktop.in ${kx_generated}/${KX_APP_ID}.desktop @ONLY)
 configure_file(${kx_packaging}/vKX7300.metainfo.xml.in ${kx_generated}/${KX_APP_ID}.metainfo.xml @ONLY)

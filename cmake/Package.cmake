@@ -8,11 +8,14 @@ set(CPACK_PACKAGE_NAME vkx7300)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(CPACK_PACKAGE_CONTACT "${KX_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for KX7300 weighing indicators")
+# Debian shows the long description as it is: every line at most 79 characters (80 with the
+# space dpkg puts in front).
 set(CPACK_PACKAGE_DESCRIPTION
-    "The KX7300 Viewer shows a KX7300 weighing indicator's front panel live over a serial line or\n"
-    "TCP, reads, edits and writes back its configuration, calibrates it, logs its weight on a\n"
-    "chart and finds indicators on the network. The package includes kx7300-sim, a simulated\n"
-    "indicator to try the viewer without an instrument.")
+    "The KX7300 Viewer shows a KX7300 weighing indicator's front panel live over a\n"
+    "serial line or TCP, reads, edits and writes back its configuration, calibrates\n"
+    "it, logs its weight on a chart and finds indicators on the network. The package\n"
+    "includes kx7300-sim, a simulated indicator to try the viewer without an\n"
+    "instrument.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,7 +1,9 @@
 #pragma once
 // TIniFile holds a whole INI file in memory: sections, key=value lines, comments and the
-// order of lines are kept; section and key names are compared without regard to case.
+// order of lines are kept, every line a save does not change is written back byte for byte (its
+// line end included); section and key names are compared without regard to case.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -39,24 +41,37 @@ public:
     void WriteBool(const QByteArray& section, const QByteArray& key, bool value);
 
 private:
-    struct Line {
-        QByteArray text;    // the line as read, without its line end
-        QByteArray section; // for a section header: its name
-        QByteArray key;     // for a key line: its name (trimmed)
-        QByteArray value;   // for a key line: its value (trimmed)
-        bool isSection = false;
-        bool isKey = false;
+    // The copy is the file's bytes, kept as they are, and a list of pieces of it in file order.
+    // A piece is a section header or a key line (with its line end), or a run of other lines
+    // (blank lines, comments, foreign lines). Only pieces are kept per line, never copies of
+    // the text, so the copy takes a few bytes per byte of file whatever its lines are. A line
+    // that is changed or added gets its new text appended to FText and its piece points there.
+    enum class TPieceKind : quint8 { Other, Section, Key };
+    struct Piece {
+        quint32 start = 0;  // in FText
+        quint32 length = 0; // line end(s) included
+        TPieceKind kind = TPieceKind::Other;
     };
+
+    QByteArrayView PieceText(const Piece& piece) const;
+    QByteArrayView SectionName(const Piece& piece) const;
+    QByteArrayView KeyName(const Piece& piece) const;
+    QByteArrayView Value(const Piece& piece) const;
+    // Appends text to FText and gives the piece that points to it.
+    Piece Append(const QByteArray& text, TPieceKind kind);
+    // Makes sure the piece before index ends its line, so a line can follow it.
+    void EndLineBefore(size_t index);
 
     // Index of the first header of section, or -1.
     int FindSection(const QByteArray& section) const;
-    // Index of the key's line within the section starting at header index, or -1.
+    // Index of the key's piece within the section starting at header index, or -1.
     int FindKey(int header, const QByteArray& key) const;
-    const Line* FindValue(const QByteArray& section, const QByteArray& key) const;
-    // value: without line breaks; stored as the line's text, and trimmed as its value.
+    const Piece* FindValue(const QByteArray& section, const QByteArray& key) const;
+    // value: without line breaks; written after the "=" as it is.
     void Put(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
-    std::vector<Line> FLines;
-    QByteArray FLineEnd = "\n";
+    QByteArray FText;
+    std::vector<Piece> FPieces;
+    QByteArray FLineEnd = "\n";  // for the lines a write adds
     bool FByteOrderMark = false; // kept when the file is written back
 };

@@ -149,7 +149,29 @@ bool WriteFileReplacing(const QString& given, const QByteArray& bytes, QString* 
     return true;
 }
 
+void RemoveStaleSaving(const QString& given)
+{
+    const QString target = FollowLinks(given, nullptr);
+    if (target.isEmpty())
+        return;
+    const QByteArray saving = QFile::encodeName(SavingName(target));
+    struct stat st = {};
+    if (::lstat(saving.constData(), &st) != 0)
+        return;
+    const Fd folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A save holding the lock is writing its .saving now; it renames or removes it itself.
+    if (folder.get() < 0 || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::unlink(saving.constData());
+}
+
 #else
+
+void RemoveStaleSaving(const QString&)
+{
+    // Here QSaveFile saves, whose temporary files have names of their own and go with it.
+}
 
 bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {

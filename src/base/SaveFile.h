@@ -22,4 +22,9 @@ QString SavingName(const QString& target);
 // False with the reason in *error when the file cannot be written; the old file then stays.
 bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);
 
+// Removes the "<target>.saving" that a save cut short left behind, unless a save into that
+// folder is running now (it holds the folder's lock). Only for files this program saves: the
+// name alone does not tell whose a ".saving" is.
+void RemoveStaleSaving(const QString& target);
+
 } // namespace kx

@@ -71,36 +71,44 @@ QString AppPaths::DefaultConfigFile() const
 
 bool AppPaths::PrepareConfigFile(QString* error) const
 {
-    if (!FUserConfig || QFileInfo::exists(FConfigFile))
+    if (!FUserConfig)
+        return true;
+    return CopyDefaultConfig(FConfigFile, error);
+}
+
+bool AppPaths::CopyDefaultConfig(const QString& target, QString* error) const
+{
+    if (QFileInfo::exists(target))
         return true;
     QFile source(DefaultConfigFile());
     if (!source.exists())
         return true; // no default to start from: the run uses the built-in defaults
     const auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("The configuration could not be created at %1: %2").arg(FConfigFile, why);
+            *error = QStringLiteral("The configuration could not be created at %1: %2").arg(target, why);
         return false;
     };
-    if (!QDir().mkpath(QFileInfo(FConfigFile).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return fail(QStringLiteral("the folder cannot be made"));
     if (!source.open(QIODevice::ReadOnly))
         return fail(source.errorString());
     const QByteArray content = source.readAll();
     QString why;
-    if (!kx::WriteFileReplacing(FConfigFile, content, &why))
+    if (!kx::WriteFileReplacing(target, content, &why))
         return fail(why);
     return true;
 }
 
 QString AppPaths::ConfigFileForRun(const QString& given)
 {
-    if (!given.isEmpty())
-        return given;
     const AppPaths paths = ForRunningProgram();
+    const QString file = given.isEmpty() ? paths.ConfigFile() : given;
+    // A configuration named on the command line that does not exist yet starts, as this
+    // program's own does, from the delivered default.
     QString error;
-    if (!paths.PrepareConfigFile(&error))
+    if (!(given.isEmpty() ? paths.PrepareConfigFile(&error) : paths.CopyDefaultConfig(given, &error)))
         std::fprintf(stderr, "%s\n", qPrintable(error));
-    return paths.ConfigFile();
+    return file;
 }
 
 } // namespace kx

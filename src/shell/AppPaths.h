@@ -38,10 +38,13 @@ public:
     // (making the folder). True when nothing was needed or the copy was made; false with a
     // message when it could not be made.
     bool PrepareConfigFile(QString* error) const;
+    // Copies the default to target (making its folder) unless target exists; true when
+    // nothing was needed or the copy was made, false with a message otherwise.
+    bool CopyDefaultConfig(const QString& target, QString* error) const;
 
-    // The configuration file of a run: the one given on the command line, else this program's
-    // (prepared as above; a failure is reported on standard error and the run goes on with
-    // the defaults).
+    // The configuration file of a run: the one given on the command line, else this program's.
+    // Either is made from the default when it does not exist yet (a failure is reported on
+    // standard error and the run goes on with the defaults).
     static QString ConfigFileForRun(const QString& given);
 
 private:

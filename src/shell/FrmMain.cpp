@@ -90,6 +90,8 @@ void TFrmMain::FormCreate()
     CreateMimics();
     FCalibration = new TCalibrationWiring(*this, FDat);
     ConnectActions();
+    // F1 and the Help key open the manual at the page of the window or page in use.
+    new THelpKey([this]() -> HelpWindow& { return Help(); }, this);
     FSettingsWindow = new TSettingsWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
     FLog->TakeFileCommands(*FSettingsWindow);
@@ -147,8 +149,7 @@ void TFrmMain::ConfigureMimic(TPexMimicDisp& mimic, bool withKeys)
     mimic.LCDWidth = 650;
     mimic.LCDHeight = 360;
     mimic.LCD.SetOnColour(QColor(208, 255, 0));
-    const QString dir = QFileInfo(FProgramPath).absolutePath() + QLatin1Char('/');
-    mimic.BackgroundFile = dir + QString::fromLatin1(FDat.BackgroundImage());
+    mimic.BackgroundFile = FDat.BackgroundImageFile(QFileInfo(FProgramPath).absolutePath());
     mimic.LCDMapFile = ProgramFile(QStringLiteral("lcd.PB2"));
     if (withKeys) {
         mimic.ButtonMapFile = ProgramFile(QStringLiteral("key.PB2"));

@@ -4,11 +4,13 @@
 #include "AppPaths.h"
 #include "DialogService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -24,6 +26,41 @@ QToolButton* MakeButton(const char* name, const QString& caption)
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+// The manual's pages by the object names of the windows and pages they describe.
+struct TPageOf {
+    const char* object;
+    const char* page;
+};
+const TPageOf kPages[] = {
+    {"tsDisplay", "display.html"},
+    {"tsSettings", "settingspages.html"},
+    {"tsCalibration", "calibration.html"},
+    {"FrmAbsCal", "calibration.html"},
+    {"tsLog", "logging.html"},
+    {"FrmLogDialog", "logging.html"},
+    {"FrmChartSetup", "logging.html"},
+    {"tsTest", "testpage.html"},
+    {"FrmComDialog", "connecting.html"},
+    {"frmOptions", "options.html"},
+    {"frmNetworkDevices", "devicefinder.html"},
+    {"FrmTraffic", "readwrite.html"},
+    {"FrmPasscode", "readwrite.html"},
+    {"HelpWindow", "index.html"},
+};
+
+QString PageNamed(const QString& object)
+{
+    for (const TPageOf& entry : kPages)
+        if (object == QLatin1String(entry.object))
+            return QLatin1String(entry.page);
+    return {};
+}
+
+bool IsHelpKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F1 || key.key() == Qt::Key_Help || key.matches(QKeySequence::HelpContents);
 }
 
 } // namespace
@@ -122,4 +159,58 @@ void HelpWindow::CentreOnParent()
     QRect placed(QPoint(), frameGeometry().size());
     placed.moveCenter(owner.center());
     move(placed.topLeft());
+}
+
+QString HelpWindow::PageFor(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        QString page = PageNamed(w->objectName());
+        // The tabs themselves (or the window around them) stand for the page they show.
+        if (page.isEmpty())
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(w); tabs && tabs->currentWidget())
+                page = PageNamed(tabs->currentWidget()->objectName());
+        if (!page.isEmpty())
+            return page;
+        if (const auto* main =
+                w->findChild<QTabWidget*>(QStringLiteral("PgCMain"), Qt::FindDirectChildrenOnly);
+            main && main->currentWidget()) {
+            page = PageNamed(main->currentWidget()->objectName());
+            if (!page.isEmpty())
+                return page;
+        }
+    }
+    return QStringLiteral("index.html");
+}
+
+THelpKey::THelpKey(std::function<HelpWindow&()> help, QObject* parent)
+    : QObject(parent), FHelp(std::move(help))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void THelpKey::ShowHelpFor(QWidget* widget)
+{
+    const QString page = HelpWindow::PageFor(widget);
+    // The main window's help window would be out of reach under a modal box.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* help = modal->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!help) {
+            help = new HelpWindow(modal);
+            help->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        help->ShowPage(page);
+        return;
+    }
+    FHelp().ShowPage(page);
+}
+
+bool THelpKey::eventFilter(QObject* watched, QEvent* event)
+{
+    // The key reaches the window system's window first and then the widget with the focus,
+    // which tells the page.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || event->type() != QEvent::KeyPress || !IsHelpKey(*static_cast<QKeyEvent*>(event)))
+        return false;
+    ShowHelpFor(widget);
+    return true;
 }

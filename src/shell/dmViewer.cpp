@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "ComSettings.h"
 #include "DialogService.h"
+#include "SaveFile.h"
 #include "ViewerError.h"
 
 #include <QApplication>
@@ -22,11 +23,26 @@ constexpr const char* kOptions = "Options";
 
 TdatViewer::TdatViewer(const QString& iniPath) : FFileName(iniPath)
 {
-    if (!QFileInfo(iniPath).isFile())
+    kx::RemoveStaleSaving(iniPath);
+    const QFileInfo file(iniPath);
+    if (!file.isFile())
         return;
+    if (file.size() > MaxFileSize) {
+        kx::dialogs().showWarning(
+            QStringLiteral("The configuration %1 is too large (%2 bytes; a configuration is at most %3): "
+                           "the default settings are used and the file is left as it is")
+                .arg(iniPath)
+                .arg(file.size())
+                .arg(MaxFileSize));
+        return;
+    }
     auto ini = std::make_unique<TIniFile>();
     if (ini->Load(iniPath))
         FIni = std::move(ini);
+    else
+        kx::dialogs().showWarning(
+            QStringLiteral("The configuration %1 cannot be read: the default settings are used")
+                .arg(iniPath));
 }
 
 TdatViewer::~TdatViewer()
@@ -248,6 +264,12 @@ QByteArray TdatViewer::CommsLoggingFile() const
 QByteArray TdatViewer::BackgroundImage() const
 {
     return ReadString(kGeneral, "BackgroundImage", {});
+}
+
+QString TdatViewer::BackgroundImageFile(const QString& folder) const
+{
+    const QString name = QFile::decodeName(BackgroundImage());
+    return QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name);
 }
 bool TdatViewer::FirstRun() const
 {

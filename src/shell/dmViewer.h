@@ -12,8 +12,13 @@
 class TdatViewer
 {
 public:
-    // Reads iniPath once when it exists. Without the file there is no memory copy: every
-    // getter gives its default, every setter does nothing and no file is created.
+    // A configuration is a few lines; a file larger than this is refused.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+    // Reads iniPath once when it exists (first removing a "<iniPath>.saving" that a save cut
+    // short left behind). Without the file there is no memory copy: every getter gives its
+    // default, every setter does nothing and no file is created. A file that cannot be read or
+    // is larger than MaxFileSize is treated the same way (and left as it is), after a warning.
     explicit TdatViewer(const QString& iniPath = DefaultIniPath());
     // Writes the configuration back (when it changed) at the end of a normal run.
     ~TdatViewer();
@@ -74,6 +79,8 @@ public:
     bool CommsLoggingEnabled() const;
     QByteArray CommsLoggingFile() const;
     QByteArray BackgroundImage() const; // relative to the program's folder
+    // The panel picture's file: BackgroundImage in folder, or as it is when it is absolute.
+    QString BackgroundImageFile(const QString& folder) const;
 
     // [Options]
     bool FirstRun() const;

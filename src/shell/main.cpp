@@ -14,8 +14,16 @@
 #include "dmViewer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -53,6 +61,27 @@ int PrintHelpOrVersion(int& argc, char** argv, const TCommandLine& options)
     return 0;
 }
 
+// A verb that draws (fonts for a PDF) starts the offscreen platform, whose start-up looks in
+// the runtime folder. A login without a display often has none (no XDG_RUNTIME_DIR): Qt then
+// takes a private folder in the temporary folder and warns about it on standard error, which
+// is noise in a command-line run. The same folder is made and named here beforehand, quietly;
+// when it cannot be (someone else's, or open to others) nothing is set and Qt says so as ever.
+void PrepareRuntimeFolder()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = ::getpwuid(::geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid());
+    const QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-") + name);
+    ::mkdir(folder.constData(), 0700);
+    struct stat st = {};
+    if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", folder);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,8 +97,10 @@ int main(int argc, char** argv)
     }
     if (options.help || options.version)
         return PrintHelpOrVersion(argc, argv, options);
-    if (options.verb)
+    if (options.verb) {
+        PrepareRuntimeFolder();
         return RunCliVerb(argc, argv, options);
+    }
 
     TViewerApplication app(argc, argv);
     QApplication::setApplicationVersion(TCEVersionInfo().FileVersion());

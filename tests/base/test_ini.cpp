@@ -57,3 +57,55 @@ TEST(IniFile, ReadsTrimmedValuesFromTheFirstMatchingSection)
     EXPECT_FALSE(ini.ValueExists("A", "k"));
     EXPECT_TRUE(ini.SectionExists("b"));
 }
+
+TEST(IniFile, EveryLineAWriteDoesNotChangeKeepsItsBytes)
+{
+    const struct {
+        const char* what;
+        QByteArray before, after; // after writing A/x=2
+    } cases[] = {
+        {"last line ending CR CR", "[A]\r\nx=1\r\ny=1\r\r", "[A]\r\nx=2\r\ny=1\r\r"},
+        {"changed line keeps its CR CR", "[A]\nx=1\r\r\n; c\r\r", "[A]\nx=2\r\r\n; c\r\r"},
+        {"mixed line ends", "[A]\r\n\nx=1\n;c\r\n\r\r\n", "[A]\r\n\nx=2\n;c\r\n\r\r\n"},
+        {"no line end after the last line", "[A]\nx=1", "[A]\nx=2"},
+        {"a line added after an unended last line ends it", "[A]\ny=1", "[A]\ny=1\nx=2\n"},
+        {"a section added after CRs ends their line", "[B]\r\nz=1\r", "[B]\r\nz=1\r\n[A]\r\nx=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.SetText(c.before);
+        EXPECT_EQ(ini.Text(), c.before) << c.what << ": read and written back unchanged";
+        ini.WriteString("A", "x", "2");
+        EXPECT_EQ(ini.Text(), c.after) << c.what;
+        ini.SetText(ini.Text());
+        EXPECT_EQ(ini.ReadString("A", "x", "d"), "2") << c.what;
+    }
+}
+
+// The heap is measured through glibc, whose counts a sanitizer's allocator replaces.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_TEST_ASAN 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(KX_TEST_ASAN)
+#include <malloc.h>
+
+// The copy takes a few bytes per byte of file, whatever its lines are.
+TEST(IniFile, HoldsAFileInAFewBytesPerByte)
+{
+    const struct {
+        const char* what;
+        QByteArray line;
+    } cases[] = {{"empty lines", "\n"}, {"short keys", "a=\n"}, {"short sections", "[]\n"}, {"CRs", "\r"}};
+    for (const auto& c : cases) {
+        const QByteArray text = c.line.repeated(1 << 20);
+        const size_t before = mallinfo2().uordblks;
+        TIniFile ini;
+        ini.SetText(text);
+        const size_t used = mallinfo2().uordblks - before;
+        EXPECT_LT(double(used) / double(text.size()), 6.0) << c.what;
+        EXPECT_EQ(ini.Text(), text) << c.what;
+    }
+}
+#endif

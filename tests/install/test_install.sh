@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root as the package would (cmake --install with DESTDIR),
 # then checks what landed: the file list, the desktop entry and metainfo against their
-# validators, the man pages, the completions, and the installed programs run with a fresh
-# home: --version and --help without a display, the first run's configuration under
+# validators, the man pages, the completions, the Debian package against lintian (where it is
+# installed), and the installed programs run with a fresh home: --version and --help without a
+# display, a verb without a runtime folder, the first run's configuration under
 # XDG_CONFIG_HOME, and a portable copy that keeps its configuration beside itself.
 # Usage: test_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -37,6 +38,7 @@ expected=(
     share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg
     share/man/man1/vKX7300.1.gz share/man/man1/kx7300-sim.1.gz
     share/bash-completion/completions/vKX7300 share/bash-completion/completions/kx7300-sim
+    share/doc/vkx7300/copyright share/doc/vkx7300/changelog.gz
 )
 for file in "${expected[@]}"; do
     [[ -f $usr/$file ]] || fail "not installed: /usr/$file"
@@ -60,6 +62,18 @@ for page in vKX7300 kx7300-sim; do
     [[ -z $warnings ]] || fail "$page.1: $warnings"
 done
 
+# Debian's own checker finds nothing to say of the package (notes aside).
+if command -v lintian >/dev/null; then
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/cpack" \
+        -D CPACK_OUTPUT_FILE_PREFIX="$root/cpack/out" >/dev/null || fail "cpack could not make the package"
+    status=0
+    findings=$(lintian --fail-on error,warning "$root"/cpack/out/*.deb 2>&1) || status=$?
+    findings=$(grep -v '^running with root' <<<"$findings" || true)
+    [[ $status -eq 0 && -z $findings ]] || fail "lintian: $findings"
+else
+    echo "lintian is not installed (Debian package lintian): the package is not checked"
+fi
+
 # A fresh user: no configuration yet, no display.
 export HOME=$root/home XDG_CONFIG_HOME=$root/config
 unset DISPLAY WAYLAND_DISPLAY
@@ -72,6 +86,16 @@ help=$("$usr/bin/vKX7300" --help) || fail "vKX7300 --help failed"
 help=$("$usr/bin/kx7300-sim" --help) || fail "kx7300-sim --help failed"
 [[ $help == *--pty* ]] || fail "kx7300-sim --help printed: $help"
 [[ ! -e $XDG_CONFIG_HOME ]] || fail "--version and --help wrote a configuration"
+
+# A verb from a login without a display or a runtime folder prints nothing of the platform;
+# the configuration it names, new, is made from the installed default.
+printf 'BUZ1\r\n' >"$root/one.qis"
+mkdir -p "$root/tmp"
+noise=$(env -u XDG_RUNTIME_DIR TMPDIR="$root/tmp" "$usr/bin/vKX7300" --config "$root/mine/viewer.ini" \
+    --report "$root/one.qis" 2>&1 >/dev/null) || fail "vKX7300 --report failed: $noise"
+[[ -z $noise ]] || fail "vKX7300 --report printed on standard error: $noise"
+cmp -s "$root/mine/viewer.ini" "$usr/share/vKX7300/vKX7300.ini" ||
+    fail "the new configuration named by --config is not the installed default"
 
 # The man pages describe the options the programs have, each of them and no other.
 for page in vKX7300 kx7300-sim; do

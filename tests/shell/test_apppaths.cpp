@@ -147,6 +147,10 @@ TEST_F(AppPathsTest, FirstInstalledRunCopiesTheDefaultOnceAndNeverOverwrites)
     EXPECT_EQ(Read(paths.ConfigFile()), "[Options]\nFirstRun=0\n");
     EXPECT_EQ(QDir(Path("xdg/vKX7300")).entryList(QDir::Files), QStringList{"vKX7300.ini"})
         << "no temporary left";
+
+    // A configuration named on the command line that does not exist yet starts from it too.
+    ASSERT_TRUE(paths.CopyDefaultConfig(Path("mine/new.ini"), &error)) << error.toStdString();
+    EXPECT_EQ(Read(Path("mine/new.ini")), "[General]\nBackgroundImage=vKX7300panel.jpg\n");
 }
 
 TEST_F(AppPathsTest, PreparingTheConfiguration)

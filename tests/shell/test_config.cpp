@@ -12,6 +12,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
 
@@ -202,4 +208,71 @@ TEST(Config, FailedWriteIsReportedAndThrownBySave)
     // The end of the run tells the user once more that the settings are not kept.
     ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("The configuration could not be written to"));
+}
+
+TEST(Config, AnOversizedFileIsRefusedWithAWarningAndNeverOverwritten)
+{
+    kxtest::ScriptedDialogs dialogs;
+    const QByteArray text = "[Connection]\nBaudRate=4800\n" + QByteArray(TdatViewer::MaxFileSize, '\n');
+    const QString path = WriteIni(text);
+    {
+        TdatViewer dat(path);
+        EXPECT_FALSE(dat.HasFile());
+        ExpectDefaults(dat);
+        dat.SetBaudRate(1200);
+        dat.Save();
+    }
+    ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning).size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains("too large")) << dialogs.texts().first().toStdString();
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+#ifdef Q_OS_UNIX
+// A save cut short leaves "<file>.saving"; the next start removes it, unless a save into the
+// folder is running (it holds the folder's lock).
+TEST(Config, AStaleSavingFileIsRemovedAtStartButNotOneASaveIsWriting)
+{
+    const QString path = WriteIni("[Options]\nFirstRun=0\n");
+    const QString dir = QFileInfo(path).absolutePath();
+    const QString saving = path + ".saving";
+    const QString other = QDir(dir).filePath("notes.txt.saving");
+    for (const QString& leftover : {saving, other}) {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\nFirst");
+    }
+
+    const int folder = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    {
+        const TdatViewer dat(path);
+        EXPECT_FALSE(dat.FirstRun());
+    }
+    EXPECT_TRUE(QFile::exists(saving)) << "a save holding the lock is writing it";
+    ::close(folder);
+
+    {
+        const TdatViewer dat(path);
+        EXPECT_FALSE(dat.FirstRun());
+    }
+    EXPECT_FALSE(QFile::exists(saving));
+    EXPECT_TRUE(QFile::exists(other)) << "only the configuration's own leftover goes";
+}
+#endif
+
+TEST(Config, BackgroundImageIsRelativeToTheFolderUnlessAbsolute)
+{
+    const struct {
+        QByteArray value;
+        QString expected;
+    } cases[] = {
+        {"vKX7300panel.jpg", "/opt/kx/vKX7300panel.jpg"},
+        {"pictures/panel.bmp", "/opt/kx/pictures/panel.bmp"},
+        {"/home/tech/panel.jpg", "/home/tech/panel.jpg"},
+    };
+    for (const auto& c : cases) {
+        const TdatViewer dat(WriteIni("[General]\nBackgroundImage=" + c.value + "\n"));
+        EXPECT_EQ(dat.BackgroundImageFile("/opt/kx"), c.expected) << c.value.toStdString();
+    }
 }

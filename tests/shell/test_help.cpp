@@ -1,15 +1,22 @@
 // The help window and the manual it shows: found beside the program, Contents and Index,
 // and no link of the manual leading nowhere.
 #include "CommandLink.h"
+#include "FrmMain.h"
 #include "HelpWindow.h"
+#include "MainPages.h"
 #include "ScriptedDialogs.h"
+#include "TempFile.h"
 #include "TestUtil.h"
+#include "dmViewer.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -117,4 +124,44 @@ TEST(Help, EveryLinkOfTheManualLeadsToAPageAndAnchorThatExist)
             }
         }
     }
+}
+
+// F1 opens the page of what has the focus: a page of the main window, or a dialog box, where
+// the main window's help window cannot be reached under the box's modality.
+TEST(Help, F1OpensThePageOfThePageOrBoxInUse)
+{
+    kxtest::ScriptedDialogs dialogs;
+    TdatViewer dat(kxtest::writeTempFile("vKX7300.ini", "[General]\nBackgroundImage=vKX7300panel.jpg\n"
+                                                        "[Options]\nFirstRun=0\n"));
+    TFrmMain window(dat, QStringLiteral(KX_BIN_DIR "/vKX7300"));
+    window.show();
+    const struct {
+        TMainPage page;
+        const char* expected;
+    } cases[] = {{pgLog, "logging.html"}, {pgDisplay, "display.html"}};
+    for (const auto& c : cases) {
+        window.Pages().ShowPage(c.page);
+        // Through the window system's window, as a key pressed reaches the program.
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+        auto* help = window.findChild<HelpWindow*>();
+        ASSERT_TRUE(help) << c.expected;
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(Shown(*help), c.expected);
+    }
+
+    QDialog box(&window);
+    box.setObjectName("FrmComDialog");
+    auto* edit = new QLineEdit(&box);
+    QString shownInBox;
+    QTimer::singleShot(0, &box, [&] {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F1);
+        if (auto* help = box.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly))
+            shownInBox = help->isVisible() ? Shown(*help) : "hidden";
+        box.reject();
+    });
+    box.exec();
+    EXPECT_EQ(shownInBox, "connecting.html");
+    EXPECT_TRUE(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error).isEmpty())
+        << dialogs.texts().join('\n').toStdString();
 }
