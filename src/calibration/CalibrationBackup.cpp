@@ -28,9 +28,11 @@ QByteArray BlockContent(const QByteArray& line)
     return line.mid(line.indexOf('=') + 1);
 }
 
+} // namespace
+
 // A ';' or a control character would end the command early and make the rest a command of
 // its own: such a block cannot go back to the indicator as it stands.
-bool Sendable(const QByteArray& content)
+bool TCalibrationBackup::Sendable(const QByteArray& content)
 {
     for (const char c : content) {
         const auto code = static_cast<quint8>(c);
@@ -39,6 +41,9 @@ bool Sendable(const QByteArray& content)
     }
     return true;
 }
+
+namespace
+{
 
 // The reply to "BCA?n;" begins (after any spaces) with the block's number, which the restore
 // sends back after "BCA"; anything else is not the block asked for (a garbled line, or a late

@@ -91,6 +91,8 @@ public:
     QList<TBlockFailure> WriteCalibrationBlocks(const QList<QByteArray>& list);
     // "BCA%s;" for a line "BCA%d=%s".
     static QByteArray BlockCommand(const QByteArray& line);
+    // Whether a block's content can go back as one command: no ';', no control character.
+    static bool Sendable(const QByteArray& content);
     // 165 plus every byte of the text, each line ended by CR LF.
     static qint32 CalibrationChecksum(const QList<QByteArray>& list);
 

@@ -204,7 +204,8 @@ TEST_F(CalibrationVerbs, UsageAndFileFailures)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QByteArray bytes(1 << 20, '\0');
     for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((i * 7919 + (i >> 8) * 31) & 0xFF);
+        bytes[i] = static_cast<char>(
+            (static_cast<quint32>(i) * 7919u + (static_cast<quint32>(i) >> 8) * 31u) & 0xFFu);
     file.write(bytes);
     file.close();
     EXPECT_EQ(Viewer({"--restore-cal", noise, "--yes", "--other-unit"}), 1);
