@@ -78,6 +78,22 @@ TEST_F(QtDialogs, BoxOpensAboveTheModalWindowThatIsUp)
     EXPECT_TRUE(during.visible);
 }
 
+// The transfer ends by itself (the line went) while a box is open above it: the dialog closes,
+// and the box stays in sight until the technician closes it.
+TEST_F(QtDialogs, BoxStaysShownWhenTheModalWindowBeneathItCloses)
+{
+    QDialog transfer(&main);
+    Seen seen;
+    QTimer::singleShot(0, &transfer, [&] {
+        QTimer::singleShot(10, &transfer, [&] { transfer.reject(); });
+        seen = ShowBox("Asynchronous socket error 104: Connection reset by peer (127.0.0.1:2222)");
+    });
+    transfer.exec();
+    EXPECT_FALSE(transfer.isVisible());
+    EXPECT_EQ(seen.parent, &transfer);
+    EXPECT_TRUE(seen.visible);
+}
+
 TEST_F(QtDialogs, ModalWindowFreedWhileItsBoxIsOpenTakesTheBoxWithIt)
 {
     QPointer<QDialog> dialog = new QDialog(&main);
