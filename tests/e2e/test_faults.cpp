@@ -260,9 +260,9 @@ const TFaultCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TFaultCase>& info) { return info.param.name; });
 
-// A failure the window reports while the transfer dialog is up (a socket error, as a line
-// reset mid-transfer gives) opens its box above that dialog, where the technician sees it, not
-// beneath it under the main window; once the box is closed, Cancel ends the transfer.
+// A failure the window reports while the transfer dialog is up (the transport's error, raised
+// here as the transport raises it) opens its box above that dialog, where the technician sees
+// it, not beneath it under the main window; once the box is closed, Cancel ends the transfer.
 TEST(FaultDuringTransfer, BoxOpensAboveTheTransferDialogAndCancelThenEndsTheTransfer)
 {
     kxsim::SimOptions options = ViewerRig::TcpSim();
@@ -291,8 +291,8 @@ TEST(FaultDuringTransfer, BoxOpensAboveTheTransferDialogAndCancelThenEndsTheTran
             failed = true;
             // From a call of its own, as the transport reports it.
             QTimer::singleShot(0, rig.window.get(), [&] {
-                emit rig.window->Instrument().TransportFailed(QStringLiteral(
-                    "Asynchronous socket error 104: Connection reset by peer (127.0.0.1:2222)"));
+                emit rig.window->Instrument().TransportFailed(
+                    QStringLiteral("Asynchronous socket error 110: Connection timed out (127.0.0.1:2222)"));
             });
         } else if (failed && !boxes.isEmpty() && transfer.isVisible()) {
             transfer.btnCancel->click();
@@ -304,7 +304,7 @@ TEST(FaultDuringTransfer, BoxOpensAboveTheTransferDialogAndCancelThenEndsTheTran
     kx::setDialogService(scripted);
     kx::setDefaultDialogService(nullptr);
 
-    EXPECT_EQ(boxes, QStringList{"Asynchronous socket error 104: Connection reset by peer (127.0.0.1:2222)"});
+    EXPECT_EQ(boxes, QStringList{"Asynchronous socket error 110: Connection timed out (127.0.0.1:2222)"});
     EXPECT_EQ(boxParent, &transfer);
     EXPECT_TRUE(transferShownBeneath);
     EXPECT_FALSE(transfer.isVisible());

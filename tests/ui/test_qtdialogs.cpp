@@ -86,7 +86,7 @@ TEST_F(QtDialogs, BoxStaysShownWhenTheModalWindowBeneathItCloses)
     Seen seen;
     QTimer::singleShot(0, &transfer, [&] {
         QTimer::singleShot(10, &transfer, [&] { transfer.reject(); });
-        seen = ShowBox("Asynchronous socket error 104: Connection reset by peer (127.0.0.1:2222)");
+        seen = ShowBox("Asynchronous socket error 110: Connection timed out (127.0.0.1:2222)");
     });
     transfer.exec();
     EXPECT_FALSE(transfer.isVisible());
