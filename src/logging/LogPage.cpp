@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "LogDialog.h"
 #include "LogFile.h"
+#include "PrintJob.h"
 #include "SettingsRecord.h"
 #include "ViewerError.h"
 
@@ -637,7 +638,7 @@ void TLogPage::PrintChart()
     if (!kx::dialogs().choosePrinter(printer))
         return;
     WaitCursor hourglass;
-    PrintChartTo(printer);
+    kx::PrintJob(printer, [&] { PrintChartTo(printer); });
 }
 
 // 5 per cent margins left and right, 10 per cent top and bottom.

@@ -1,5 +1,6 @@
 #include "ReportPrinter.h"
 
+#include "PrintJob.h"
 #include "SettingsFile.h"
 #include "ViewerError.h"
 
@@ -8,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <algorithm>
 
 namespace ReportPrinter
@@ -54,7 +56,10 @@ QFont ReportFont()
     return font;
 }
 
-void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font)
+namespace
+{
+
+void DrawLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -78,6 +83,16 @@ void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const
         y += lineHeight;
     }
     painter.end();
+}
+
+} // namespace
+
+void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font)
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        kx::PrintJob(*printer, [&] { DrawLines(device, lines, font); });
+    else
+        DrawLines(device, lines, font);
 }
 
 void WritePdf(const QString& path, const QList<QByteArray>& lines, const QString& title)

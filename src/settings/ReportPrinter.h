@@ -14,7 +14,8 @@ namespace ReportPrinter
 
 // The font of the header memo: Courier New 9 points, or the system's fixed-pitch font.
 QFont ReportFont();
-// Draws the lines onto the device; throws kx::ViewerError when the device cannot be drawn on.
+// Draws the lines onto the device; throws kx::ViewerError when the device cannot be drawn on,
+// and, on a printer, when its queue refuses the job or no job came of it.
 void PrintLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font = ReportFont());
 // Writes the lines as a PDF file through a temporary file and a rename.
 void WritePdf(const QString& path, const QList<QByteArray>& lines, const QString& title);

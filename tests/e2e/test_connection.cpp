@@ -70,8 +70,12 @@ TEST(Connection, RefusedConnectionIsReportedAndTheWindowStaysDisconnected)
     closed.close();
     rig.window->ConnectWith(values);
     ASSERT_TRUE(kxtest::waitUntil([&] { return !rig.dialogs.texts().isEmpty(); }));
-    EXPECT_TRUE(rig.dialogs.texts().first().startsWith("Asynchronous socket error"))
-        << rig.dialogs.texts().first().toStdString();
+    kxtest::spin(300); // and no second box after it
+    // The system's reason and the peer, in one error box (no full stop after the bracket).
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
+              QStringList{QStringLiteral("Asynchronous socket error 111: Connection refused (127.0.0.1:%1)")
+                              .arg(values.TcpPort)});
+    EXPECT_EQ(rig.dialogs.texts().size(), 1) << rig.dialogs.texts().join('|').toStdString();
     EXPECT_FALSE(rig.window->Pages().PageVisible(pgTest));
     EXPECT_EQ(rig.window->Menus().Connect2->text(), "&Connect");
     EXPECT_TRUE(rig.sent.isEmpty());

@@ -10,15 +10,23 @@
 #include "CommandLink.h"
 #include "Instrument.h"
 #include "MainMenus.h"
+#include "MainPages.h"
 #include "OpenBoxDialogs.h"
+#include "QtDialogService.h"
 #include "SettingsModel.h"
+#include "SettingsWindow.h"
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "pexMimicDisp.h"
+#include "trafficdlg.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -191,9 +199,9 @@ TEST_P(Faults, WindowSurvivesAndTheLinkRecovers)
     case TLcd::Any:
         break;
     }
-    if (row.box.isEmpty()) {
-        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
-    }
+    // One box for the fault, however long it lasts.
+    EXPECT_EQ(boxes.texts, row.box.isEmpty() ? QStringList{} : QStringList{row.box})
+        << boxes.texts.join('|').toStdString();
 
     // The fault ends: the simulator behaves again, or the window reconnects to it.
     rig.sim->clearFaults();
@@ -241,9 +249,68 @@ const TFaultCase Cases[] = {
     {"split", TPeer::Simulator, [](kxsim::SimOptions& o) { o.split = true; }, "", TLcd::Follows, false},
     {"noise", TPeer::Simulator, [](kxsim::SimOptions& o) { o.noiseRate = 1.0; }, "", TLcd::Follows, false},
     {"drop_after", TPeer::Simulator, [](kxsim::SimOptions& o) { o.dropAfter = 6; }, "", TLcd::Any, true},
+    // The line goes while the enquiry waits for its answer.
+    {"close_on_enquiry", TPeer::Simulator,
+     [](kxsim::SimOptions& o) {
+         o.commandFaults = {{kxsim::CommandFault::Kind::Close, "ENU", 0}};
+     },
+     QStringLiteral("Connection to the indicator lost"), TLcd::Any, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TFaultCase>& info) { return info.param.name; });
+
+// A failure the window reports while the transfer dialog is up (the transport's error, raised
+// here as the transport raises it) opens its box above that dialog, where the technician sees
+// it, not beneath it under the main window; once the box is closed, Cancel ends the transfer.
+TEST(FaultDuringTransfer, BoxOpensAboveTheTransferDialogAndCancelThenEndsTheTransfer)
+{
+    kxsim::SimOptions options = ViewerRig::TcpSim();
+    options.commandFaults = {{kxsim::CommandFault::Kind::Ignore, "IDN", 0}};
+    ViewerRig rig(options);
+    rig.Connect();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return rig.window->Menus().ReadSettings1->isEnabled(); }, 10000));
+    ASSERT_TRUE(rig.WaitForSent(4));
+
+    // The real boxes, each with its own event loop.
+    kx::useQtDialogs();
+    kx::DialogService* scripted = kx::setDialogService(nullptr);
+    TFrmTraffic& transfer = rig.window->SettingsCommands().TrafficDialog();
+    QStringList boxes;
+    QWidget* boxParent = nullptr;
+    bool transferShownBeneath = false;
+    bool failed = false;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, &step, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            boxParent = box->parentWidget();
+            transferShownBeneath = transfer.isVisible();
+            box->button(QMessageBox::Ok)->click();
+        } else if (!failed && transfer.isVisible() && rig.sent.last() == "IDN?;") {
+            failed = true;
+            // From a call of its own, as the transport reports it.
+            QTimer::singleShot(0, rig.window.get(), [&] {
+                emit rig.window->Instrument().TransportFailed(
+                    QStringLiteral("Asynchronous socket error 110: Connection timed out (127.0.0.1:2222)"));
+            });
+        } else if (failed && !boxes.isEmpty() && transfer.isVisible()) {
+            transfer.btnCancel->click();
+        }
+    });
+    step.start(20);
+    rig.window->Menus().ReadSettings1->trigger();
+    step.stop();
+    kx::setDialogService(scripted);
+    kx::setDefaultDialogService(nullptr);
+
+    EXPECT_EQ(boxes, QStringList{"Asynchronous socket error 110: Connection timed out (127.0.0.1:2222)"});
+    EXPECT_EQ(boxParent, &transfer);
+    EXPECT_TRUE(transferShownBeneath);
+    EXPECT_FALSE(transfer.isVisible());
+    EXPECT_FALSE(rig.window->Pages().PageVisible(pgSettings)) << "a cancelled read takes nothing";
+    const int sent = rig.sent.size();
+    EXPECT_TRUE(rig.WaitForSent(sent + 2)) << "the polls go on";
+}
 
 } // namespace

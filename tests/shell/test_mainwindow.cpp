@@ -11,6 +11,7 @@
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "OpenBoxDialogs.h"
+#include "PrintJob.h"
 #include "RecordingTransport.h"
 #include "ScriptedDialogs.h"
 #include "SettingsModel.h"
@@ -195,6 +196,35 @@ TEST_F(MainWindowTest, TurningAwayFindsRecordsThatDifferAndLogPageSwitchesTheMen
     EXPECT_FALSE(window.Settings().InStep());
     EXPECT_EQ(window.Link().LinkMode, lmDisplay);
     EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Settings");
+}
+
+// A queue set to reject jobs: Qt would end the document with success and the page be lost.
+class RejectingQueue final : public kx::PrintSystem
+{
+public:
+    RejectingQueue() : FBefore(kx::setPrintSystem(this)) {}
+    ~RejectingQueue() override { kx::setPrintSystem(FBefore); }
+    QString QueueRefusal(const QPrinter&) override
+    {
+        return QStringLiteral("the printer Office is not accepting jobs");
+    }
+    QString JobFailure(const QPrinter&) override { return {}; }
+
+private:
+    kx::PrintSystem* FBefore;
+};
+
+TEST_F(MainWindowTest, PrintingToAQueueThatRejectsJobsShowsTheErrorOnEitherPage)
+{
+    RejectingQueue queue;
+    for (const TMainPage page : {pgDisplay, pgLog}) {
+        dialogs.clear();
+        window.Pages().ShowPage(page);
+        window.Menus().PrintSettings1->trigger();
+        EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
+                  QStringList{"Printing failed: the printer Office is not accepting jobs."})
+            << window.Menus().PrintSettings1->text().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, DecimalPointMenuStoresTheSeparator)
