@@ -474,7 +474,7 @@ void TLogPage::FitChartToData()
 
 void TLogPage::ClearChart1Click()
 {
-    FChart.ClearPoints();
+    FSampler.ClearChart();
     RedrawNow();
 }
 
