@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace kx
 {
@@ -15,6 +16,13 @@ namespace
 {
 
 QPointer<QWidget> g_parent;
+
+// "png" of "PNG Image (*.png)"; empty for "All Files (*.*)".
+QString FirstExtension(const QString& nameFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(nameFilter).captured(1);
+}
 
 // The real dialogs, as a technician sees them.
 class QtDialogService final : public DialogService
@@ -47,9 +55,18 @@ public:
     {
         return QFileDialog::getOpenFileName(g_parent, caption, dir, filter);
     }
+    // A name typed without an extension gets the one of the chosen filter.
     QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(g_parent, caption, dir, filter);
+        QFileDialog dialog(g_parent, caption, dir, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(FirstExtension(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            dialog.setDefaultSuffix(FirstExtension(chosen));
+        });
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
     }
     bool choosePrinter(QPrinter& printer) override
     {

@@ -5,10 +5,12 @@
 #include "LogPage.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
+#include "ViewerError.h"
 
 #include "CommandLink.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTest>
@@ -276,11 +278,24 @@ TEST_F(ChartPage, PrintsAndExportsTheChart)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir + "/print.pdf");
     page->PrintChartTo(printer);
-    page->ExportChart(dir + "/chart.png");
-    page->ExportChart(dir + "/chart.pdf");
-    for (const char* name : {"/print.pdf", "/chart.png", "/chart.pdf"})
+    for (const char* name : {"/chart.png", "/chart.JPG", "/chart.jpeg", "/chart.pdf"})
+        page->ExportChart(dir + name);
+    for (const char* name : {"/print.pdf", "/chart.png", "/chart.JPG", "/chart.jpeg", "/chart.pdf"})
         EXPECT_GT(QFileInfo(dir + name).size(), 1000) << name;
-    EXPECT_FALSE(QImage(dir + "/chart.png").isNull());
+    // The format follows the extension typed.
+    EXPECT_EQ(QImageReader(dir + "/chart.png").format(), "png");
+    EXPECT_EQ(QImageReader(dir + "/chart.JPG").format(), "jpeg");
+    EXPECT_EQ(QImageReader(dir + "/chart.jpeg").format(), "jpeg");
+
+    // A name of another kind of file is refused and an existing file of that name kept.
+    QFile csv(dir + "/samples.csv");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Time (s),Weight (kg)\r\n");
+    csv.close();
+    for (const char* name : {"/samples.csv", "/new.log"})
+        EXPECT_THROW(page->ExportChart(dir + name), kx::ViewerError) << name;
+    EXPECT_EQ(QFileInfo(dir + "/samples.csv").size(), 22);
+    EXPECT_FALSE(QFileInfo::exists(dir + "/new.log"));
 }
 
 // The axes follow what is shown: a file of huge values leaves nothing of its scale behind in
