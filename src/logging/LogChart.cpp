@@ -76,10 +76,8 @@ double TLogChart::SmallestY() const
     return y;
 }
 
-void TLogChart::FitWeightAxis()
+void TLogChart::FitWeightAxisAround(double low, double high)
 {
-    const double high = LargestY();
-    const double low = SmallestY();
     double margin = (high - low) / 10;
     // Nothing to bracket (no samples, or one flat value): keep a span around it.
     if (margin <= 0)
@@ -87,10 +85,21 @@ void TLogChart::FitWeightAxis()
     SetAxisRange(caWeight, low - margin, high + margin);
 }
 
+void TLogChart::FitWeightAxis()
+{
+    // The digital traces are drawn in thirtieths of the weight axis: they are first given the
+    // unit of an axis around the weights alone, so that nothing of the axis before (another
+    // file's far larger values) is carried into the fit.
+    FitWeightAxisAround(Store.MinWeight(), Store.MaxWeight());
+    TraceUnit = WeightAxis.Span() / 30;
+    FitWeightAxisAround(SmallestY(), LargestY());
+}
+
 void TLogChart::FitToData()
 {
     const double last = Store.Empty() ? 0 : Store.Time(Store.Count() - 1);
     SetAxisRange(caTime, 0, last > 0 ? last : TimeAxis.Span() > 0 ? TimeAxis.Span() : 10);
+    TimeStep = NiceStep(TimeAxis.Span());
     FitWeightAxis();
 }
 

@@ -33,7 +33,7 @@ public:
     QByteArray Title;             // one line: the comment
     QByteArray UnitsName = "kg";  // of the weight axis title and the readouts
     bool WeightInLegend = false;
-    bool Zoomed = false;     // a rectangle zoom is in force
+    bool Zoomed = false;      // a rectangle zoom is in force
     bool ChartPanned = false; // dragged with the right button since the last undone zoom
 
     const TAxisRange& Axis(TChartAxis axis) const { return axis == caTime ? TimeAxis : WeightAxis; }
@@ -50,8 +50,11 @@ public:
     double LargestY() const;
     double SmallestY() const;
     // Time axis from 0 to the latest sample, weight axis around all values with a tenth of
-    // their range below and above (an empty chart keeps a span instead of none).
+    // their range below and above (an empty chart keeps a span instead of none); the time tick
+    // step and the trace unit follow the new axes.
     void FitToData();
+    // The weight axis alone, fitted as FitToData does.
+    void FitWeightAxis();
     // Both axes around all samples, from the earliest to the latest.
     void ZoomToAllData();
 
@@ -65,5 +68,5 @@ public:
     }
 
 private:
-    void FitWeightAxis();
+    void FitWeightAxisAround(double low, double high);
 };

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace LogFile
 {
@@ -106,6 +109,9 @@ class TScanner
 public:
     explicit TScanner(const QByteArray& text) : p(text.constData()), end(p + text.size()) {}
 
+    // Number of the line the scanner is in, from 1.
+    int LineNumber() const { return line; }
+
     bool AtEnd() const { return p >= end; }
     // The rest of the line, and the scanner after its end.
     QByteArray TakeLine()
@@ -123,13 +129,16 @@ public:
             ++p;
         if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
             ++p;
-        if (p < end)
+        if (p < end) {
             ++p;
+            ++line;
+        }
     }
     bool AtLineEnd() const { return p >= end || LineEnd(*p); }
     // A field turned into a number: "-" anywhere makes it negative, "." starts the fraction,
-    // the digits make the value; the field's length and decimals with it.
-    double Number(int& length, int& decimals)
+    // the digits make the value; the field's length and decimals with it. A whole part beyond
+    // what a real number holds below 2^64 sets `tooLarge`.
+    double Number(int& length, int& decimals, bool& tooLarge)
     {
         unsigned long long whole = 0, fraction = 0;
         int places = 0;
@@ -138,11 +147,14 @@ public:
         for (; p < end && *p != ',' && !LineEnd(*p); ++p) {
             const char c = *p;
             if (c >= '0' && c <= '9') {
-                if (!inFraction)
-                    whole = whole > (ULLONG_MAX - 9) / 10 ? ULLONG_MAX
-                                                          : whole * 10 + static_cast<unsigned>(c - '0');
-                else if (places < 18) {
-                    fraction = fraction * 10 + static_cast<unsigned>(c - '0');
+                const auto digit = static_cast<unsigned>(c - '0');
+                if (!inFraction) {
+                    if (whole > (ULLONG_MAX - digit) / 10)
+                        tooLarge = true;
+                    else
+                        whole = whole * 10 + digit;
+                } else if (places < 18) {
+                    fraction = fraction * 10 + digit;
                     ++places;
                 }
             } else if (c == '-') {
@@ -152,11 +164,17 @@ public:
             }
         }
         length = static_cast<int>(p - start);
+        field = start;
         decimals = places;
+        // The whole parts next to 2^64 - 1 round up to 2^64 as a real number.
+        if (static_cast<double>(whole) >= MaxReadNumber)
+            tooLarge = true;
         const double v = static_cast<double>(whole) +
                          static_cast<double>(fraction) / FractionScale[static_cast<std::size_t>(places)];
         return negative ? -v : v;
     }
+    // The text of the field Number read last.
+    QByteArray LastField() const { return QByteArray(field, p - field); }
     // Past the comma that ends a field; false at the end of the line.
     bool NextField()
     {
@@ -175,7 +193,23 @@ public:
 private:
     const char* p;
     const char* end;
+    const char* field = nullptr;
+    int line = 1;
 };
+
+struct TSample {
+    double time;
+    double weight;
+    quint8 states;
+};
+
+[[noreturn]] void RefuseNumber(int line, const QByteArray& field)
+{
+    throw kx::ViewerError(
+        QStringLiteral("Line %1 of the log file: %2 is beyond the largest number a log holds")
+            .arg(line)
+            .arg(QString::fromLatin1(field)));
+}
 
 } // namespace
 
@@ -217,53 +251,76 @@ QByteArray WriteLogFile(const TLogChart& chart)
 void ReadLogFile(const QByteArray& text, TLogChart& chart)
 {
     TSampleStore& store = chart.Store;
-    chart.Title.clear();
-    store.Clear();
-    store.WeightDecimals = 0;
     TScanner scan(text);
-    if (!scan.AtEnd())
-        chart.Title = scan.TakeLine();
+    const QByteArray title = scan.AtEnd() ? QByteArray() : scan.TakeLine();
     if (scan.AtEnd()) {
+        chart.Title = title;
+        store.Clear();
+        store.WeightDecimals = 0;
         chart.Changed();
         throw kx::ViewerError(QStringLiteral("The log file has no line of channel signals"));
     }
+    // The chart takes the file only once it has been read whole: a refused file leaves it as it was.
     Tcommsobj parser;
     parser.Parse(scan.TakeLine(), false, false);
-    for (TLoggingInfo& c : chart.Channels) {
-        qint32 signal = 0;
-        if (parser.GetInteger(c.Channel(), signal, 0, 10))
-            c.SetSignal(signal);
+    std::array<qint32, TSampleStore::ChannelCount> channelSignals{};
+    for (const TLoggingInfo& c : chart.Channels) {
+        qint32& signal = channelSignals[static_cast<std::size_t>(c.Channel())];
+        if (!parser.GetInteger(c.Channel(), signal, 0, 10))
+            signal = c.Signal();
     }
-    chart.WeightInLegend = true;
 
-    // Written in time order, so appending is the rule and a later insert the exception.
-    store.Reserve(scan.BytesLeft() / 24 + 16);
+    // Lines out of time order are sorted once at the end: inserting each in its place would
+    // take time growing with the square of the samples in a file written backwards.
+    std::vector<TSample> samples;
+    samples.reserve(scan.BytesLeft() / 24 + 16);
+    bool inOrder = true;
     int decimals = 0;
     while (!scan.AtEnd()) {
         if (scan.AtLineEnd()) {
             scan.NextLine();
             continue;
         }
+        const int line = scan.LineNumber();
         int timeLength = 0, weightLength = 0, places = 0;
-        const double t = scan.Number(timeLength, places);
+        bool timeTooLarge = false, weightTooLarge = false;
+        const double t = scan.Number(timeLength, places, timeTooLarge);
+        const QByteArray timeField = timeTooLarge ? scan.LastField() : QByteArray();
         if (timeLength > MaxFieldLength || !scan.NextField()) {
             scan.NextLine();
             continue;
         }
-        const double y = scan.Number(weightLength, places);
+        const double y = scan.Number(weightLength, places, weightTooLarge);
         if (weightLength == 0 || weightLength > MaxFieldLength) {
             scan.NextLine();
             continue;
         }
+        if (timeTooLarge)
+            RefuseNumber(line, timeField);
+        if (weightTooLarge)
+            RefuseNumber(line, scan.LastField());
         decimals = std::max(decimals, places);
         quint8 states = 0;
         for (int channel = 0; channel < TSampleStore::ChannelCount && scan.NextField(); ++channel) {
-            if (scan.FieldIsOne() && chart.Channels[static_cast<std::size_t>(channel)].Signal() != 0)
+            if (scan.FieldIsOne() && channelSignals[static_cast<std::size_t>(channel)] != 0)
                 states |= static_cast<quint8>(1u << channel);
         }
         scan.NextLine();
-        store.Add(t, y, states);
+        inOrder = inOrder && (samples.empty() || t >= samples.back().time);
+        samples.push_back({t, y, states});
     }
+    // Samples of the same time keep the order of their lines.
+    if (!inOrder)
+        std::stable_sort(samples.begin(), samples.end(),
+                         [](const TSample& a, const TSample& b) { return a.time < b.time; });
+    chart.Title = title;
+    for (TLoggingInfo& c : chart.Channels)
+        c.SetSignal(channelSignals[static_cast<std::size_t>(c.Channel())]);
+    chart.WeightInLegend = true;
+    store.Clear();
+    store.Reserve(samples.size());
+    for (const TSample& sample : samples)
+        store.Add(sample.time, sample.weight, sample.states);
     store.WeightDecimals = decimals;
     chart.Changed();
 }

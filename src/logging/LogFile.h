@@ -14,8 +14,10 @@ namespace LogFile
 // The file's text, from the chart's store.
 QByteArray WriteLogFile(const TLogChart& chart);
 // Fills the chart from a file's text: the comment, the signals (a number outside 0..10 keeps
-// the channel's signal), and every sample line in time order. Fewer than two lines is an error,
-// after the chart has been cleared (and given the comment when there is one line).
+// the channel's signal), and every sample line in time order, whatever the order of the lines.
+// Fewer than two lines is an error, after the chart has been cleared (and given the comment
+// when there is one line). A time or weight whose whole part is 2^64 or more is an error naming
+// its line, and the chart keeps what it had.
 void ReadLogFile(const QByteArray& text, TLogChart& chart);
 
 // ReadLogFile on a file, read where it lies (mapped) rather than copied; a failure to open it

@@ -475,7 +475,7 @@ void TLogPage::FitChartToData()
 
 void TLogPage::ClearChart1Click()
 {
-    FChart.ClearPoints();
+    FSampler.ClearChart();
     RedrawNow();
 }
 
@@ -590,16 +590,28 @@ void TLogPage::ExportCsvClick()
 void TLogPage::ExportChartClick()
 {
     const QString path = kx::dialogs().getSaveFileName(
-        QStringLiteral("Export Chart"), QString(), QStringLiteral("PNG Image (*.png);;PDF Document (*.pdf)"));
+        QStringLiteral("Export Chart"), QString(),
+        QStringLiteral("PNG Image (*.png);;JPEG Image (*.jpg *.jpeg);;PDF Document (*.pdf)"));
     if (!path.isEmpty())
         ExportChart(WithSuffix(path, "png"));
 }
 
 void TLogPage::ExportChart(const QString& path)
 {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const char* format = suffix == QLatin1String("png")                                      ? "PNG"
+                         : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPG"
+                         : suffix == QLatin1String("pdf")                                    ? "PDF"
+                                                                                             : nullptr;
+    // A name of another kind of file (the last folder held logs or exports) is not overwritten
+    // with a picture.
+    if (!format)
+        throw kx::ViewerError(
+            QStringLiteral("Cannot export the chart to %1: a chart is saved as a .png, .jpg or .pdf file")
+                .arg(path));
     QBuffer file;
     file.open(QIODevice::WriteOnly);
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (qstrcmp(format, "PDF") == 0) {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
@@ -611,7 +623,7 @@ void TLogPage::ExportChart(const QString& path)
     } else {
         const QSize size = Chart->width() >= 400 ? Chart->size() : QSize(1280, 720);
         const QPixmap picture = Chart->toPixmap(size.width(), size.height());
-        if (!picture.save(&file, "PNG"))
+        if (!picture.save(&file, format))
             throw kx::ViewerError(QStringLiteral("Cannot write %1").arg(path));
     }
     file.close();

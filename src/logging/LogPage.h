@@ -86,7 +86,7 @@ public:
     void SaveLogFile(const QString& path);
     void ExportCsvClick();
     void ExportChartClick();
-    // PNG or PDF by the name's extension.
+    // PNG, JPEG or PDF by the name's extension; any other extension is a ViewerError.
     void ExportChart(const QString& path);
     void PrintChart();
     void PrintChartTo(QPrinter& printer);

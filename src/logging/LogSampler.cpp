@@ -183,11 +183,7 @@ void TLogSampler::PrepareChart(bool full)
         const int places = qBound(0, s.DecimalPoint, 5);
         FWeightDivisor = PowerOfTen(places) * (s.HighResolution ? 10 : 1);
         FChart.Store.WeightDecimals = qMax(FChart.Store.WeightDecimals, places + (s.HighResolution ? 1 : 0));
-        const qint32 capacity =
-            s.WeighMode == DualRange || s.WeighMode == DualInterval ? s.FullScale2 : s.FullScale1;
-        const double top = static_cast<double>(capacity) / PowerOfTen(places);
-        if (top > 0)
-            FChart.SetAxisRange(caWeight, -top, top);
+        ScaleWeightAxis(&s);
         const auto& units = SettingsLists::Units();
         FChart.UnitsName = s.Units >= 0 && s.Units < units.size() ? units[s.Units] : QByteArray();
         const TLogChoices choices = Choices ? Choices() : TLogChoices{};
@@ -203,6 +199,34 @@ void TLogSampler::PrepareChart(bool full)
                                          : 10;
         FChart.SetAxisRange(caTime, 0, period < 0.1 ? 10 : period * 100);
         FScrollStep = FChart.TimeAxis.Max / 2;
+    } else if (full) {
+        ScaleWeightAxis(nullptr);
+    }
+    FChart.RecomputeSteps();
+}
+
+void TLogSampler::ScaleWeightAxis(const TdataM90* settings)
+{
+    double top = 0;
+    if (settings) {
+        const TdataM90& s = *settings;
+        const qint32 capacity =
+            s.WeighMode == DualRange || s.WeighMode == DualInterval ? s.FullScale2 : s.FullScale1;
+        top = static_cast<double>(capacity) / PowerOfTen(qBound(0, s.DecimalPoint, 5));
+    }
+    if (top > 0)
+        FChart.SetAxisRange(caWeight, -top, top);
+    else
+        FChart.FitWeightAxis();
+}
+
+void TLogSampler::ClearChart()
+{
+    FChart.ClearPoints();
+    ScaleWeightAxis(Settings ? &Settings() : nullptr);
+    if (FLogMode == lgStopped) {
+        const double span = FChart.TimeAxis.Span();
+        FChart.SetAxisRange(caTime, 0, span > 0 ? span : 10);
     }
     FChart.RecomputeSteps();
 }

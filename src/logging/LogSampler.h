@@ -38,6 +38,10 @@ public:
     // Scales the chart for the settings: with full, the weight divisor, weight axis, units,
     // sample period, channel signals and time axis as well; always the tick step and trace unit.
     void PrepareChart(bool full);
+    // Removes every sample; the weight axis goes back to the indicator's range, as at the start
+    // of a log, and, while logging is stopped, the time axis starts at 0 again. Logging, if it
+    // runs, goes on adding samples at their own times.
+    void ClearChart();
     // Every reply that arrives while the Log page is shown.
     void HandleLogSample(const QByteArray& reply);
 
@@ -63,6 +67,9 @@ public:
     static QString UnloggableOutputsText(const TLogChannels& channels);
 
 private:
+    // The weight axis from minus to plus the capacity of the settings; fitted to the samples
+    // when there is no capacity.
+    void ScaleWeightAxis(const TdataM90* settings);
     void WarnUnloggableOutputs();
     bool ChooseOutputFormat();
     void ScheduleNextSample(qint64 nowMs);

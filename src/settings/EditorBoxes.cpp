@@ -286,7 +286,8 @@ bool TSettingsEditor::MemoKeyPress(const QString& typed)
         // Header lines travel between double quotes.
         if (c == QLatin1Char('"') || c == QLatin1Char(';') || c.unicode() > 0xff)
             return true;
-        if (c.unicode() > 32 && MemoHeader->textCursor().block().length() - 1 >= HeaderLineLength) {
+        // The indicator counts every character of a line, spaces too.
+        if (MemoHeader->textCursor().block().length() - 1 >= HeaderLineLength) {
             kx::dialogs().showMessage(kHeaderFull);
             return true;
         }
@@ -300,16 +301,27 @@ void TSettingsEditor::MemoHeaderChange()
         return;
     MarkEdited();
     QTextDocument* document = MemoHeader->document();
-    if (document->blockCount() <= HeaderLineCount)
-        return;
+    bool trimmed = false;
     FTrimmingMemo = true;
+    // Lines pasted longer than the indicator takes lose their end.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.length() - 1 <= HeaderLineLength)
+            continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + HeaderLineLength);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        trimmed = true;
+    }
     while (document->blockCount() > HeaderLineCount) {
         QTextCursor cursor(document->lastBlock());
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        trimmed = true;
     }
     FTrimmingMemo = false;
-    QTimer::singleShot(0, this, [] { kx::dialogs().showMessage(kHeaderFull); });
+    if (trimmed)
+        QTimer::singleShot(0, this, [] { kx::dialogs().showMessage(kHeaderFull); });
 }

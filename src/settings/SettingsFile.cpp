@@ -27,11 +27,20 @@ QList<QByteArray> SplitLines(const QByteArray& text)
     return lines;
 }
 
+QString TooLargeText(const QString& name, qint64 size)
+{
+    const QString bytes = size >= 0 ? QStringLiteral("%1 bytes; ").arg(size) : QString();
+    return QStringLiteral("%1 is too large for a settings file (%2a settings file is at most 1 MB)")
+        .arg(name, bytes);
+}
+
 QList<QByteArray> Read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw kx::ViewerError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    if (file.size() > MaxFileSize)
+        throw kx::ViewerError(TooLargeText(QStringLiteral("File \"%1\"").arg(path), file.size()));
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw kx::ViewerError(QStringLiteral("Read error on file \"%1\". %2").arg(path, file.errorString()));

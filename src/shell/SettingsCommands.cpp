@@ -42,7 +42,17 @@ QList<QByteArray> ReadLines(const QString& path)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw kx::ViewerError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
-    return SettingsFile::SplitLines(in.readAll());
+    // Only one byte more than a settings file may hold is taken in; a pipe gives it in parts.
+    QByteArray text;
+    while (text.size() <= SettingsFile::MaxFileSize) {
+        const QByteArray part = in.read(SettingsFile::MaxFileSize + 1 - text.size());
+        if (part.isEmpty())
+            break;
+        text += part;
+    }
+    if (text.size() > SettingsFile::MaxFileSize)
+        throw kx::ViewerError(SettingsFile::TooLargeText(QStringLiteral("Standard input"), -1));
+    return SettingsFile::SplitLines(text);
 }
 
 // The bytes whole on standard output, after whatever the text stream still holds.

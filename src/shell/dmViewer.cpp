@@ -242,12 +242,17 @@ void TdatViewer::SetDeviceFinderAddress(const QByteArray& address)
 
 char TdatViewer::DecimalPointChar() const
 {
+    if (FDecimalPointChar != 0)
+        return FDecimalPointChar;
     const QByteArray value = ReadString(kGeneral, "DecimalPointChar", ".");
     return value.isEmpty() ? '.' : value.at(0);
 }
 
 void TdatViewer::SetDecimalPointChar(char separator)
 {
+    // Kept for the run also without a configuration file: the pages, the report and the
+    // chart set-up all ask here.
+    FDecimalPointChar = separator;
     WriteString(kGeneral, "DecimalPointChar", QByteArray(1, separator));
 }
 

@@ -74,7 +74,8 @@ public:
     void SetDeviceFinderAddress(const QByteArray& address);
 
     // [General]
-    char DecimalPointChar() const; // first character of the value; empty gives '.'
+    // The separator chosen in this run, else the first character of the value; empty gives '.'.
+    char DecimalPointChar() const;
     void SetDecimalPointChar(char separator);
     bool CommsLoggingEnabled() const;
     QByteArray CommsLoggingFile() const;
@@ -97,4 +98,5 @@ private:
     QString FFileName;
     std::unique_ptr<TIniFile> FIni;
     bool FChanged = false;
+    char FDecimalPointChar = 0; // chosen in this run; 0 until then
 };

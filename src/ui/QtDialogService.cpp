@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace kx
 {
@@ -42,6 +43,13 @@ int RunBox(QMessageBox::Icon icon, const QString& text,
     return Run(new QMessageBox(icon, QApplication::applicationName(), text, buttons, BoxParent()));
 }
 
+// "png" of "PNG Image (*.png)"; empty for "All Files (*.*)".
+QString FirstExtension(const QString& nameFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(nameFilter).captured(1);
+}
+
 // The real dialogs, as a technician sees them.
 class QtDialogService final : public DialogService
 {
@@ -58,9 +66,21 @@ public:
     {
         return QFileDialog::getOpenFileName(BoxParent(), caption, dir, filter);
     }
+    // A name typed without an extension gets the one of the chosen filter.
     QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(BoxParent(), caption, dir, filter);
+        const QPointer<QFileDialog> dialog(new QFileDialog(BoxParent(), caption, dir, filter));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(FirstExtension(dialog->selectedNameFilter()));
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [&dialog](const QString& chosen) {
+            dialog->setDefaultSuffix(FirstExtension(chosen));
+        });
+        const int result = dialog->exec();
+        // The parent may have gone while the dialog was open, and the dialog with it.
+        const QString name =
+            dialog && result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        delete dialog.data();
+        return name;
     }
     bool choosePrinter(QPrinter& printer) override
     {

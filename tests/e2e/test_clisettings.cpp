@@ -152,6 +152,7 @@ TEST_F(CliSettings, ReportOfAFileWithoutAnIndicator)
     const QString path = File("report.qis", "WMD3,0\r\nPST1,\"ACME\"\r\n");
     CliRun run = Viewer({"--report", path}, false);
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains('\r')) << "standard output has LF line ends";
     const QStringList lines = run.out.split('\n');
     ASSERT_GT(lines.size(), 50);
     EXPECT_EQ(lines[0], "KX7300 SN: Version  ID: ");
@@ -249,6 +250,37 @@ TEST_F(CliSettings, WindowAndCommandLineReadTheSameFile)
     const CliRun report = Viewer({"--report", "-"}, false, "LIV1,2,1,1,0,0,0,1,0,4\r\n");
     EXPECT_EQ(report.code, 0) << report.err.toStdString();
     EXPECT_TRUE(report.out.contains("Alarm: Flash Display")) << report.out.toStdString();
+}
+
+// A settings file is a few kilobytes: one over 1 MB is refused before it is read, from a file
+// or from standard input.
+TEST_F(CliSettings, ASettingsFileOverOneMegabyteIsRefused)
+{
+    QByteArray big;
+    while (big.size() <= 1024 * 1024)
+        big += "ENU3\r\n";
+    const QString path = File("big.qis", big);
+    const struct {
+        QStringList args;
+        QByteArray input;
+        QString message;
+    } cases[] = {
+        {{"--report", path},
+         {},
+         QStringLiteral(
+             "File \"%1\" is too large for a settings file (%2 bytes; a settings file is at most 1 MB)")
+             .arg(path)
+             .arg(big.size())},
+        {{"--report", "-"},
+         big,
+         "Standard input is too large for a settings file (a settings file is at most 1 MB)"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Viewer(c.args, false, c.input);
+        EXPECT_EQ(run.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.trimmed().endsWith(c.message)) << run.err.toStdString();
+    }
 }
 
 TEST_F(CliSettings, AFileWithoutASettingIsRefused)

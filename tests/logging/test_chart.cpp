@@ -5,9 +5,12 @@
 #include "LogPage.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
+#include "ViewerError.h"
 
 #include "CommandLink.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTest>
@@ -16,8 +19,8 @@
 
 TEST(Chart, NiceStepGivesOneTwoOrFiveTimesAPowerOfTen)
 {
-    const std::pair<double, double> cases[] = {{100, 10}, {50, 5}, {20, 2}, {15, 1}, {10, 1}, {0.3, 0.02},
-                                               {7200, 500}, {1, 0.1}, {3, 0.2}, {5, 0.5}};
+    const std::pair<double, double> cases[] = {{100, 10},   {50, 5},     {20, 2},  {15, 1},  {10, 1},
+                                               {0.3, 0.02}, {7200, 500}, {1, 0.1}, {3, 0.2}, {5, 0.5}};
     for (const auto& [span, step] : cases)
         EXPECT_NEAR(NiceStep(span), step, step * 1e-9) << span;
 }
@@ -25,7 +28,8 @@ TEST(Chart, NiceStepGivesOneTwoOrFiveTimesAPowerOfTen)
 TEST(Chart, AxisValuesAreGroupedWithAtMostThreeDecimals)
 {
     const std::pair<double, const char*> cases[] = {
-        {1234.5, "1,234.5"}, {12.25, "12.25"}, {10, "10"}, {-0.0004, "0"}, {-1234567.8916, "-1,234,567.892"}, {0.5, "0.5"}};
+        {1234.5, "1,234.5"}, {12.25, "12.25"}, {10, "10"}, {-0.0004, "0"}, {-1234567.8916, "-1,234,567.892"},
+        {0.5, "0.5"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatAxisValue(value), QString::fromLatin1(text));
 }
@@ -83,7 +87,8 @@ protected:
     }
     QPoint At(double time, double weight) const
     {
-        return QPoint(qRound(page->Chart->xAxis->coordToPixel(time)), qRound(page->Chart->yAxis->coordToPixel(weight)));
+        return QPoint(qRound(page->Chart->xAxis->coordToPixel(time)),
+                      qRound(page->Chart->yAxis->coordToPixel(weight)));
     }
     void Click(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
     {
@@ -109,7 +114,8 @@ TEST_F(ChartPage, ShiftClicksPlaceCursorsAndTheReadoutGivesValueAndDifference)
     EXPECT_FALSE(page->CursorB().Shown());
     EXPECT_NEAR(page->CursorA().Time, 10, 0.2);
     EXPECT_NEAR(page->CursorA().Weight, 2.5, 0.1);
-    EXPECT_TRUE(page->LblCsrPos->text().contains(QRegularExpression("^2\\.\\d* kg   at   (9\\.\\d*|10|10\\.\\d*) sec$")))
+    EXPECT_TRUE(page->LblCsrPos->text().contains(
+        QRegularExpression("^2\\.\\d* kg   at   (9\\.\\d*|10|10\\.\\d*) sec$")))
         << page->LblCsrPos->text().toStdString();
 
     Click(Qt::RightButton, Qt::ShiftModifier, At(13.5, 3.75));
@@ -272,9 +278,53 @@ TEST_F(ChartPage, PrintsAndExportsTheChart)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir + "/print.pdf");
     page->PrintChartTo(printer);
-    page->ExportChart(dir + "/chart.png");
-    page->ExportChart(dir + "/chart.pdf");
-    for (const char* name : {"/print.pdf", "/chart.png", "/chart.pdf"})
+    for (const char* name : {"/chart.png", "/chart.JPG", "/chart.jpeg", "/chart.pdf"})
+        page->ExportChart(dir + name);
+    for (const char* name : {"/print.pdf", "/chart.png", "/chart.JPG", "/chart.jpeg", "/chart.pdf"})
         EXPECT_GT(QFileInfo(dir + name).size(), 1000) << name;
-    EXPECT_FALSE(QImage(dir + "/chart.png").isNull());
+    // The format follows the extension typed.
+    EXPECT_EQ(QImageReader(dir + "/chart.png").format(), "png");
+    EXPECT_EQ(QImageReader(dir + "/chart.JPG").format(), "jpeg");
+    EXPECT_EQ(QImageReader(dir + "/chart.jpeg").format(), "jpeg");
+
+    // A name of another kind of file is refused and an existing file of that name kept.
+    QFile csv(dir + "/samples.csv");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Time (s),Weight (kg)\r\n");
+    csv.close();
+    for (const char* name : {"/samples.csv", "/new.log"})
+        EXPECT_THROW(page->ExportChart(dir + name), kx::ViewerError) << name;
+    EXPECT_EQ(QFileInfo(dir + "/samples.csv").size(), 22);
+    EXPECT_FALSE(QFileInfo::exists(dir + "/new.log"));
+}
+
+// The axes follow what is shown: a file of huge values leaves nothing of its scale behind in
+// the next file opened, nor in a cleared chart.
+TEST_F(ChartPage, OpeningAndClearingFitTheAxesToWhatIsShown)
+{
+    const QString dir = kxtest::tempDir();
+    const auto write = [&](const char* name, const QByteArray& samples) {
+        QFile file(dir + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Test\r\n1,0,0,0,0,0,0,0,\r\n" + samples);
+        return dir + name;
+    };
+    const QString huge = write("/huge.log", "1.00,10000000000000000000,1\r\n2.00,0.00,0\r\n");
+    const QString small = write("/small.log", "1.00,10.00,1\r\n4.00,20.00,0\r\n");
+    TLogChart& chart = page->Model();
+
+    page->OpenLogFile(huge);
+    EXPECT_GT(chart.WeightAxis.Max, 1e19);
+    page->OpenLogFile(small);
+    EXPECT_EQ(chart.TimeAxis.Min, 0);
+    EXPECT_EQ(chart.TimeAxis.Max, 4);
+    EXPECT_LT(chart.WeightAxis.Max, 100);
+    EXPECT_GT(chart.WeightAxis.Min, -100);
+    EXPECT_NEAR(chart.TraceUnit, chart.WeightAxis.Span() / 30, chart.WeightAxis.Span() / 10);
+
+    page->OpenLogFile(huge);
+    page->ClearChart1Click();
+    EXPECT_TRUE(chart.Store.Empty());
+    EXPECT_EQ(chart.WeightAxis.Max, 4000) << "the range of the indicator, as a new log starts";
+    EXPECT_EQ(chart.TimeAxis.Min, 0);
 }

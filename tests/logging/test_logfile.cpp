@@ -4,6 +4,7 @@
 #include "TestUtil.h"
 #include "ViewerError.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -74,8 +75,8 @@ TEST(LogFile, HugeNumbersOfAHandMadeFileReadBackAsWritten)
 {
     const QByteArray text = "Hand made\r\n0,0,0,0,0,0,0,0,\r\n"
                             "1.00,9999999999996665.6,,,,,,,,\r\n"
-                            "2.00,123456789012345678901234567890,,,,,,,,\r\n"
-                            "30000000000000000000,1.25,,,,,,,,\r\n"
+                            "2.00,18446744073709549568,,,,,,,,\r\n"
+                            "18000000000000000000,1.25,,,,,,,,\r\n"
                             "3.00,6.0112926156206899e+18,,,,,,,,\r\n";
     TLogChart first;
     LogFile::ReadLogFile(text, first);
@@ -84,6 +85,39 @@ TEST(LogFile, HugeNumbersOfAHandMadeFileReadBackAsWritten)
     LogFile::ReadLogFile(written, second);
     EXPECT_EQ(LogFile::WriteLogFile(second), written);
     EXPECT_EQ(second.Store.Count(), 4u);
+}
+
+// A number the log cannot hold refuses the file with its line, and the chart keeps what it had.
+TEST(LogFile, ANumberBeyondWhatALogHoldsRefusesTheFileWithItsLine)
+{
+    const QByteArray head = "Hand made\r\n1,0,0,0,0,0,0,0,\r\n1.00,2.00,1\r\n\r\n";
+    const struct {
+        QByteArray line;
+        const char* message;
+    } cases[] = {
+        {"2.00,1000000000000000000000000000000,0",
+         "Line 5 of the log file: 1000000000000000000000000000000 is "
+         "beyond the largest number a log holds"},
+        {"-18446744073709551615,1.00,0",
+         "Line 5 of the log file: -18446744073709551615 is beyond the largest "
+         "number a log holds"},
+    };
+    for (const auto& c : cases) {
+        TLogChart chart;
+        chart.Title = "old";
+        chart.Channels[0].SetSignal(3);
+        chart.Store.Add(7, 8, 0);
+        try {
+            LogFile::ReadLogFile(head + c.line + "\r\n", chart);
+            ADD_FAILURE() << c.line.constData();
+        } catch (const kx::ViewerError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(chart.Title, "old");
+        EXPECT_EQ(chart.Channels[0].Signal(), 3);
+        ASSERT_EQ(chart.Store.Count(), 1u);
+        EXPECT_EQ(chart.Store.Time(0), 7);
+    }
 }
 
 TEST(LogFile, ReadingTakesSignalsInRangeAndPlotsLinesInTimeOrder)
@@ -112,6 +146,28 @@ TEST(LogFile, ReadingTakesSignalsInRangeAndPlotsLinesInTimeOrder)
     EXPECT_EQ(chart.Store.Time(2), 9.0);
     EXPECT_DOUBLE_EQ(chart.Store.Weight(2), 1.23);
     EXPECT_EQ(chart.Store.States(2), 0b00000001);
+}
+
+// Written backwards, two samples a time stamp: put in order once, not one insert at a time
+// (which took half a minute for a file of this size), and samples of one time keep their order.
+TEST(LogFile, AFileWrittenBackwardsOpensInTimeOrderAtOnce)
+{
+    constexpr int Stamps = 100000;
+    QByteArray text = "Backwards\r\n0,0,0,0,0,0,0,0,\r\n";
+    for (int i = Stamps - 1; i >= 0; --i) {
+        const QByteArray t = QByteArray::number(i);
+        text += t + ".00,1.00,,,,,,,,\r\n" + t + ".00,2.00,,,,,,,,\r\n";
+    }
+    TLogChart chart;
+    QElapsedTimer clock;
+    clock.start();
+    LogFile::ReadLogFile(text, chart);
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(chart.Store.Count(), 2u * Stamps);
+    for (std::size_t i = 0; i < chart.Store.Count(); ++i) {
+        ASSERT_EQ(chart.Store.Time(i), static_cast<double>(i / 2)) << i;
+        ASSERT_EQ(chart.Store.Weight(i), i % 2 == 0 ? 1.0 : 2.0) << i;
+    }
 }
 
 TEST(LogFile, FewerThanTwoLinesIsAnErrorAfterTheChartWasCleared)

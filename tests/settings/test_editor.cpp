@@ -354,17 +354,29 @@ TEST_F(SettingsEditorTest, HeaderMemoHoldsSixLinesOfThirtyCharacters)
     EXPECT_EQ(memo->document()->blockCount(), 6);
     EXPECT_EQ(dialogs.texts(), QStringList{"Maximum size = 6 lines x 30 characters"});
 
+    // Thirty characters a line, spaces counted as the indicator counts them.
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_Space}) {
+        dialogs.clear();
+        memo->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(memo, QString(15, QLatin1Char('a')) + QString(15, QLatin1Char(' ')));
+        QTest::keyClick(memo, key);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Maximum size = 6 lines x 30 characters"}) << key;
+        EXPECT_EQ(memo->document()->firstBlock().text().size(), 30) << key;
+        QTextCursor line(memo->document()->firstBlock());
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
+    }
+
+    // A longer line pasted keeps its first thirty.
     dialogs.clear();
     memo->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(memo, QString(30, QLatin1Char('a')));
-    QTest::keyClick(memo, Qt::Key_B);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Maximum size = 6 lines x 30 characters"});
-    QTest::keyClick(memo, Qt::Key_Space);
-    EXPECT_EQ(memo->document()->firstBlock().text(), QString(30, QLatin1Char('a')) + ' ');
+    memo->insertPlainText(QString(40, QLatin1Char('c')));
+    EXPECT_TRUE(kxtest::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(memo->document()->firstBlock().text(), QString(30, QLatin1Char('c')));
 
     QTest::keyClick(memo, Qt::Key_Return);
     editor.TakeSettings();
-    EXPECT_EQ(record.HeaderLines[0], QByteArray(30, 'a') + ' ');
+    EXPECT_EQ(record.HeaderLines[0], QByteArray(30, 'c'));
     EXPECT_EQ(record.HeaderLines[1], "");
 }
 

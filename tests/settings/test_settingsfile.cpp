@@ -2,9 +2,9 @@
 // failed save that leaves the old file whole.
 #include "ByteArrayPrinter.h"
 #include "SettingsFile.h"
+#include "SettingsRecord.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
-#include "SettingsRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,3 +93,22 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFile)
 }
 
 } // namespace
+
+TEST(SettingsFile, AFileOverOneMegabyteIsRefusedBeforeItIsRead)
+{
+    const QString dir = kxtest::tempDir();
+    QByteArray text = "ENU3\r\n";
+    text += QByteArray(SettingsFile::MaxFileSize - text.size(), ' ');
+    WriteBytes(dir + "/limit.qis", text);
+    EXPECT_EQ(SettingsFile::Read(dir + "/limit.qis").value(0), "ENU3");
+    WriteBytes(dir + "/over.qis", text + ' ');
+    try {
+        SettingsFile::Read(dir + "/over.qis");
+        ADD_FAILURE();
+    } catch (const kx::ViewerError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("File \"%1\" is too large for a settings file (1048577 bytes; a "
+                                 "settings file is at most 1 MB)")
+                      .arg(dir + "/over.qis"));
+    }
+}

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -95,6 +96,33 @@ TEST_F(SettingsPageTest, DecimalPointSubmenuSetsTheSeparator)
     EXPECT_EQ(dp->currentText(), "1234 , 56");
     window.Menus().Point1->trigger();
     EXPECT_EQ(Box("EdtFS1")->text(), "12.50");
+}
+
+// Without a configuration file the chosen separator still holds for the whole run: pages
+// and report alike.
+TEST(SettingsPageWithoutConfiguration, TheCommaHoldsForPagesAndReport)
+{
+    kxtest::ScriptedDialogs dialogs;
+    const QString dir = kxtest::tempDir();
+    TdatViewer dat(dir + "/absent.ini");
+    TFrmMain window{dat, QStringLiteral(KX_BIN_DIR "/vKX7300")};
+    window.show();
+    window.Pages().SetPageVisible(pgSettings, true);
+    window.Settings().Working.FullScale1 = 4000;
+    window.Settings().Working.DecimalPoint = 2;
+    window.Pages().ShowPage(pgSettings);
+    window.Menus().Comma1->trigger();
+    EXPECT_EQ(window.Pages().tsSettings->findChild<QLineEdit*>("EdtFS1")->text(), "40,00");
+    EXPECT_EQ(dat.DecimalPointChar(), ',');
+
+    dialogs.fileNames.push_back(dir + "/report.txt");
+    auto* save = window.findChild<QAction*>(QStringLiteral("SaveReport1"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    QFile report(dir + "/report.txt");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("  Max1 = 40,00, e1 = 0,01\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/absent.ini")) << "no file is made for it";
 }
 
 TEST_F(SettingsPageTest, SettingsCommandsTakeAndReadThePages)
