@@ -1,6 +1,7 @@
 #include "SettingsReportActions.h"
 
 #include "DialogService.h"
+#include "PrintJob.h"
 #include "ReportPrinter.h"
 #include "SettingsFile.h"
 #include "SettingsModel.h"
@@ -23,14 +24,16 @@ QList<QByteArray> TSettingsReportActions::Report() const
 
 void TSettingsReportActions::Print1Click()
 {
-    QPrinter printer;
-    printer.setDocName(QStringLiteral("KX7300 Settings"));
-    if (!kx::dialogs().choosePrinter(printer))
+    // Laid out at the printer's own resolution, as the PDF is.
+    QPrinter printer(QPrinter::HighResolution);
+    const QList<QByteArray> report = Report();
+    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Settings"),
+                           static_cast<int>(ReportPrinter::LayOutPages(printer, report).size())))
         return;
     if (SetBusy)
         SetBusy(true);
     try {
-        ReportPrinter::PrintLines(printer, Report());
+        ReportPrinter::PrintLines(printer, report);
     } catch (...) {
         if (SetBusy)
             SetBusy(false);
