@@ -635,7 +635,7 @@ void TLogPage::PrintChart()
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Log"), 1))
+    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Log")))
         return;
     WaitCursor hourglass;
     kx::PrintJob(printer, [&] { PrintChartTo(printer); });

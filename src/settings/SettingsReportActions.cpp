@@ -26,14 +26,12 @@ void TSettingsReportActions::Print1Click()
 {
     // Laid out at the printer's own resolution, as the PDF is.
     QPrinter printer(QPrinter::HighResolution);
-    const QList<QByteArray> report = Report();
-    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Settings"),
-                           static_cast<int>(ReportPrinter::LayOutPages(printer, report).size())))
+    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Settings")))
         return;
     if (SetBusy)
         SetBusy(true);
     try {
-        ReportPrinter::PrintLines(printer, report);
+        ReportPrinter::PrintLines(printer, Report());
     } catch (...) {
         if (SetBusy)
             SetBusy(false);

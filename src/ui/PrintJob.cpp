@@ -8,7 +8,6 @@
 #include <QPageRanges>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <algorithm>
 #include <cstring>
 
 namespace kx
@@ -185,14 +184,14 @@ QHash<QString, PrinterSetup>& KeptSetups()
 
 } // namespace
 
-bool ChoosePrinter(QPrinter& printer, const QString& name, int pages)
+bool ChoosePrinter(QPrinter& printer, const QString& name)
 {
     const auto kept = KeptSetups().constFind(name);
     if (kept != KeptSetups().constEnd())
         kept->ApplyTo(printer);
     printer.setDocName(name);
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(1, std::max(1, pages));
+    printer.setPageRanges(QPageRanges());
     if (!dialogs().choosePrinter(printer))
         return false;
     KeptSetups().insert(name, PrinterSetup::Of(printer));

@@ -32,9 +32,9 @@ PrintSystem* setPrintSystem(PrintSystem* system);
 // Shows the print dialog for the job called name (the name the print queue shows), starting
 // from what was chosen for a job of that name earlier in this session: printer, paper,
 // orientation, margins, copies, duplex and colour. The first time the printer keeps the set-up
-// the caller gave it. pages is how many pages the job has, the bounds of the page range the
-// dialog offers. Returns false when the dialog was cancelled; keeps the choice otherwise.
-bool ChoosePrinter(QPrinter& printer, const QString& name, int pages);
+// the caller gave it. The page range is each print's own: it starts at every page. Returns
+// false when the dialog was cancelled; keeps the choice otherwise.
+bool ChoosePrinter(QPrinter& printer, const QString& name);
 // Whether the page (from 1) is one of those the user chose to print.
 bool PageChosen(const QPrinter& printer, int page);
 // Forgets every set-up kept by ChoosePrinter.

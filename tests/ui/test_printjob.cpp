@@ -110,7 +110,8 @@ public:
         QString docName;
         QPageLayout::Orientation orientation;
         QPageSize::PageSizeId paper;
-        int copies, fromPage, toPage;
+        int copies;
+        QPrinter::PrintRange range;
     };
     std::vector<TSeen> seen;
     std::function<void(QPrinter&)> choose; // what the user changes
@@ -119,8 +120,7 @@ public:
     bool choosePrinter(QPrinter& printer) override
     {
         seen.push_back({printer.docName(), printer.pageLayout().orientation(),
-                        printer.pageLayout().pageSize().id(), printer.copyCount(), printer.fromPage(),
-                        printer.toPage()});
+                        printer.pageLayout().pageSize().id(), printer.copyCount(), printer.printRange()});
         if (choose)
             choose(printer);
         return accept;
@@ -143,44 +143,44 @@ TEST(ChoosePrinter, KeepsTheSetUpForTheSessionPerJob)
 {
     kx::ForgetPrinterSetups();
     ChoosingDialogs dialogs;
-    const auto print = [](const QString& name, int pages, QPageLayout::Orientation first) {
+    const auto print = [](const QString& name, QPageLayout::Orientation first) {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageOrientation(first);
-        return kx::ChoosePrinter(printer, name, pages);
+        return kx::ChoosePrinter(printer, name);
     };
 
     dialogs.choose = [](QPrinter& printer) {
         printer.setPageSize(QPageSize(QPageSize::A5));
         printer.setCopyCount(3);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2")));
     };
-    EXPECT_TRUE(print("KX7300 Log", 1, QPageLayout::Landscape));
+    EXPECT_TRUE(print("KX7300 Log", QPageLayout::Landscape));
     dialogs.choose = [](QPrinter& printer) { printer.setCopyCount(7); };
     dialogs.accept = false;
-    EXPECT_FALSE(print("KX7300 Log", 1, QPageLayout::Landscape));
+    EXPECT_FALSE(print("KX7300 Log", QPageLayout::Landscape));
     dialogs.choose = nullptr;
     dialogs.accept = true;
-    EXPECT_TRUE(print("KX7300 Log", 1, QPageLayout::Landscape));
-    EXPECT_TRUE(print("KX7300 Settings", 2, QPageLayout::Portrait));
+    EXPECT_TRUE(print("KX7300 Log", QPageLayout::Landscape));
+    EXPECT_TRUE(print("KX7300 Settings", QPageLayout::Portrait));
 
     ASSERT_EQ(dialogs.seen.size(), 4u);
     const auto& first = dialogs.seen[0];
     EXPECT_EQ(first.docName, "KX7300 Log");
     EXPECT_EQ(first.orientation, QPageLayout::Landscape);
     EXPECT_EQ(first.copies, 1);
-    EXPECT_EQ(first.fromPage, 1);
-    EXPECT_EQ(first.toPage, 1);
     for (const std::size_t i : {1u, 2u}) {
         EXPECT_EQ(dialogs.seen[i].paper, QPageSize::A5) << i;
         EXPECT_EQ(dialogs.seen[i].copies, 3) << i;
         EXPECT_EQ(dialogs.seen[i].orientation, QPageLayout::Landscape) << i;
+        EXPECT_EQ(dialogs.seen[i].range, QPrinter::AllPages) << i; // the range is not kept
     }
     const auto& report = dialogs.seen[3];
     EXPECT_EQ(report.docName, "KX7300 Settings");
     EXPECT_EQ(report.paper, QPrinter().pageLayout().pageSize().id());
     EXPECT_EQ(report.copies, 1);
     EXPECT_EQ(report.orientation, QPageLayout::Portrait);
-    EXPECT_EQ(report.toPage, 2);
     kx::ForgetPrinterSetups();
 }
 
