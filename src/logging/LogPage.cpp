@@ -647,7 +647,7 @@ void TLogPage::PrintChart()
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!kx::dialogs().choosePrinter(printer))
+    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Log")))
         return;
     WaitCursor hourglass;
     kx::PrintJob(printer, [&] { PrintChartTo(printer); });

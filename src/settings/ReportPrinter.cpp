@@ -56,31 +56,56 @@ QFont ReportFont()
     return font;
 }
 
+QList<QList<QByteArray>> LayOutPages(QPagedPaintDevice& device, const QList<QByteArray>& lines,
+                                     const QFont& font)
+{
+    // Exact metrics at the device's own resolution: a character width rounded to whole screen
+    // pixels would fit more columns on a line than the paper has room for.
+    const QFontMetricsF metrics(QFont(font, &device), &device);
+    const qreal advance = std::max<qreal>(metrics.horizontalAdvance(QLatin1Char('M')), 1);
+    const qsizetype columns = static_cast<qsizetype>(device.width() / advance);
+    const int perPage =
+        std::max(1, static_cast<int>((device.height() - metrics.ascent() - metrics.descent()) /
+                                     metrics.lineSpacing()) +
+                        1);
+    QList<QByteArray> printed(LeadingEmptyLines);
+    for (const QByteArray& line : lines)
+        printed.append(WrapLine(line, columns));
+    QList<QList<QByteArray>> pages;
+    for (qsizetype i = 0; i < printed.size(); i += perPage)
+        pages.append(printed.mid(i, perPage));
+    return pages;
+}
+
 namespace
 {
 
 void DrawLines(QPagedPaintDevice& device, const QList<QByteArray>& lines, const QFont& font)
 {
+    const QList<QList<QByteArray>> pages = LayOutPages(device, lines, font);
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    QList<int> chosen;
+    for (int page = 1; page <= pages.size(); ++page)
+        if (!printer || kx::PageChosen(*printer, page))
+            chosen.append(page);
+    if (chosen.isEmpty())
+        throw kx::ViewerError(
+            QStringLiteral("Printing failed: the report has %1 pages, none of them in the range chosen")
+                .arg(pages.size()));
     QPainter painter;
     if (!painter.begin(&device))
         throw kx::ViewerError(QStringLiteral("Printing failed: the printer could not be opened"));
-    painter.setFont(QFont(font, &device));
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int lineHeight = metrics.lineSpacing();
-    const int pageBottom = painter.viewport().height();
-    const qsizetype columns =
-        painter.viewport().width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    QList<QByteArray> printed(LeadingEmptyLines);
-    for (const QByteArray& line : lines)
-        printed.append(WrapLine(line, columns));
-    int y = metrics.ascent();
-    for (const QByteArray& line : printed) {
-        if (y + metrics.descent() > pageBottom) {
+    const QFont deviceFont(font, &device);
+    painter.setFont(deviceFont);
+    const QFontMetricsF metrics(deviceFont, &device);
+    for (const int page : chosen) {
+        if (page != chosen.constFirst())
             device.newPage();
-            y = metrics.ascent();
+        qreal y = metrics.ascent();
+        for (const QByteArray& line : pages[page - 1]) {
+            painter.drawText(QPointF(0, y), QString::fromLatin1(line));
+            y += metrics.lineSpacing();
         }
-        painter.drawText(0, y, QString::fromLatin1(line));
-        y += lineHeight;
     }
     painter.end();
 }

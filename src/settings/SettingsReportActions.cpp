@@ -1,6 +1,7 @@
 #include "SettingsReportActions.h"
 
 #include "DialogService.h"
+#include "PrintJob.h"
 #include "ReportPrinter.h"
 #include "SettingsFile.h"
 #include "SettingsModel.h"
@@ -23,9 +24,9 @@ QList<QByteArray> TSettingsReportActions::Report() const
 
 void TSettingsReportActions::Print1Click()
 {
-    QPrinter printer;
-    printer.setDocName(QStringLiteral("KX7300 Settings"));
-    if (!kx::dialogs().choosePrinter(printer))
+    // Laid out at the printer's own resolution, as the PDF is.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!kx::ChoosePrinter(printer, QStringLiteral("KX7300 Settings")))
         return;
     if (SetBusy)
         SetBusy(true);

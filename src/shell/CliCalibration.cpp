@@ -22,7 +22,7 @@ namespace
 // The indicator connected and its settings read, and a frame to calibrate in.
 struct TCliCalibrationRun {
     explicit TCliCalibrationRun(TCliContext& context)
-        : host(context.instrument.Link(), settings, context.err),
+        : host(context.instrument.Link(), settings, context.progress),
           frame(context.instrument.Link(), settings, host)
     {
         frame.SetDecimalSeparator([&context] { return context.config.DecimalPointChar(); });

@@ -136,7 +136,7 @@ int RunLog(TCliContext& context)
     TCommandLink& link = instrument.Link();
 
     TSettingsModel settings;
-    TConsoleHost(link, settings, context.err).ReadOrFail();
+    TConsoleHost(link, settings, context.progress).ReadOrFail();
 
     TLogChart chart;
     TLogSampler sampler(link, chart);

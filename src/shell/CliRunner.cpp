@@ -59,6 +59,17 @@ std::optional<TCliFailure> TCliOutput::Finish()
 namespace
 {
 
+// Where the progress of a --quiet run goes: nowhere.
+class TDiscard final : public QIODevice
+{
+public:
+    TDiscard() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+};
+
 // An error that escapes an event handler (a slot run inside one of the verb's waits) fails
 // the run instead of ending the program.
 template <class TApplication> class TCliApplication final : public TApplication
@@ -80,8 +91,10 @@ public:
 } // namespace
 
 TCliContext::TCliContext(TInstrument& instrument, const QCommandLineParser& options, TdatViewer& config,
-                         const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err)
-    : instrument(instrument), options(options), config(config), yes(yes), out(out), err(err), FTarget(target)
+                         const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err,
+                         QTextStream& progress)
+    : instrument(instrument), options(options), config(config), yes(yes), out(out), err(err),
+      progress(progress), FTarget(target)
 {
 }
 
@@ -94,7 +107,7 @@ QString TCliContext::FailureText(const TCommandLink& link)
 
 void TCliContext::Progress(const QString& text)
 {
-    err << text << Qt::endl;
+    progress << text << Qt::endl;
 }
 
 bool TCliContext::Connect()
@@ -158,6 +171,9 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
     QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
     TCliOutput out;
     QTextStream err(stderr);
+    TDiscard discard;
+    QTextStream silent(&discard);
+    QTextStream& progress = line.quiet ? silent : err;
     TCliDialogs dialogs(err, line.yes);
 
     int code = 1;
@@ -169,7 +185,7 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
         if (config.CommsLoggingEnabled())
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));
         TCliContext context(instrument, line.Parser(), config, line.connect ? &*line.connect : nullptr,
-                            line.yes, out.Stream(), err);
+                            line.yes, out.Stream(), err, progress);
         code = line.verb->run(context);
         instrument.Disconnect();
     });

@@ -48,8 +48,9 @@ TCliVerb CliReadSettingsVerb()
         if (!context.Connect())
             return 1;
         TSettingsModel settings;
-        TConsoleHost host(context.instrument.Link(), settings, context.err);
-        return SettingsCommands::ReadSettings(host, settings, path, {context.out, context.err});
+        TConsoleHost host(context.instrument.Link(), settings, context.progress);
+        return SettingsCommands::ReadSettings(host, settings, path,
+                                              {context.out, context.err, context.progress});
     };
     return verb;
 }
@@ -94,11 +95,11 @@ TCliVerb CliWriteSettingsVerb()
         if (!context.Connect())
             return 1;
         TSettingsModel settings;
-        TConsoleHost host(context.instrument.Link(), settings, context.err);
+        TConsoleHost host(context.instrument.Link(), settings, context.progress);
         host.Passcode = passcode;
         return SettingsCommands::WriteSettings(context.instrument.Link(), host, settings, lines, path,
                                                context.options.isSet(QStringLiteral("dry-run")),
-                                               {context.out, context.err});
+                                               {context.out, context.err, context.progress});
     };
     return verb;
 }
@@ -123,7 +124,7 @@ TCliVerb CliReportVerb()
         if (path.isEmpty())
             throw TCliUsageError(QStringLiteral("--report: no file given"));
         return SettingsCommands::Report(path, Value(context, "pdf"), context.config.DecimalPointChar(),
-                                        {context.out, context.err});
+                                        {context.out, context.err, context.progress});
     };
     verb.needsFonts = true;
     return verb;

@@ -32,21 +32,23 @@ class TCliContext
 {
 public:
     TCliContext(TInstrument& instrument, const QCommandLineParser& options, TdatViewer& config,
-                const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err);
+                const TConnectTarget* target, bool yes, QTextStream& out, QTextStream& err,
+                QTextStream& progress);
 
     TInstrument& instrument;
     const QCommandLineParser& options;
-    TdatViewer& config; // the configuration store (--config or the file beside the program)
-    const bool yes;     // --yes: every question is answered Yes
-    QTextStream& out;   // results
-    QTextStream& err;   // progress
+    TdatViewer& config;    // the configuration store (--config or the file beside the program)
+    const bool yes;        // --yes: every question is answered Yes
+    QTextStream& out;      // results
+    QTextStream& err;      // warnings and failures, never silenced
+    QTextStream& progress; // progress: standard error, or nowhere with --quiet
 
     // Connects with --connect's target, or else with the configuration's connection, and
     // waits for the connect sequence; true once the indicator answered its enquiry (at once
     // when connected). Throws kx::ViewerError with the reason otherwise: the line could not be
     // opened (the system's reason), it went down, or the indicator did not answer.
     bool Connect();
-    // One line of progress on standard error.
+    // One line of progress on standard error (none with --quiet).
     void Progress(const QString& text);
     // The one line for the link's last transaction that failed ("Instrument Not Responding",
     // "the indicator refused XYZ?", "Connection to the indicator lost" ...).

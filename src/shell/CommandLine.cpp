@@ -146,8 +146,12 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
         QStringLiteral("TARGET"));
     const QCommandLineOption yesOption(QStringLiteral("yes"),
                                        QStringLiteral("Answer Yes to every question a verb asks."));
-    QList<QCommandLineOption> all{helpOption, versionOption, configOption, connectOption, yesOption};
-    parser.addOptions({helpOption, configOption, connectOption, yesOption});
+    const QCommandLineOption quietOption(
+        QStringLiteral("quiet"),
+        QStringLiteral("Print no progress on standard error; results and errors are still printed."));
+    QList<QCommandLineOption> all{helpOption,    versionOption, configOption,
+                                  connectOption, yesOption,     quietOption};
+    parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption});
     for (const TCliVerb& v : CliVerbs()) {
         parser.addOptions(v.options);
         all << v.options;
@@ -158,6 +162,7 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     version = parser.isSet(versionOption);
     configFile = parser.value(configOption);
     yes = parser.isSet(yesOption);
+    quiet = parser.isSet(quietOption);
     if (parser.isSet(connectOption)) {
         connect = ParseConnect(parser.value(connectOption), error);
         if (!connect)

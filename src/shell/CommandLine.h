@@ -29,6 +29,7 @@ public:
     QString configFile;                    // empty: the file beside the program
     std::optional<TConnectTarget> connect; // none: start disconnected
     bool yes = false;                      // --yes: questions of a verb are answered Yes
+    bool quiet = false;                    // --quiet: a verb prints no progress
     bool help = false;                     // --help
     bool version = false;                  // --version
     const TCliVerb* verb = nullptr;        // the verb asked for; none: the window

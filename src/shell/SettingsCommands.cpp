@@ -73,13 +73,14 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
         io.err << note << Qt::endl;
     switch (outcome) {
     case TOutcome::Written:
-        io.err << write.Changes().size() << " settings written" << Qt::endl;
+        io.out << write.Changes().size() << " settings written" << Qt::endl;
         return 0;
     case TOutcome::NothingToWrite:
-        io.err << kNothingToWrite << Qt::endl;
+        io.out << kNothingToWrite << Qt::endl;
         return 0;
     case TOutcome::DryRun:
-        // An empty list on standard output alone would not say whether anything was compared.
+        // The result is the list of commands; that it is empty is said beside it, so that the
+        // output stays a list of commands.
         if (write.Changes().isEmpty())
             io.err << kNothingToWrite << Qt::endl;
         for (const QByteArray& line : write.Sent())
@@ -116,16 +117,19 @@ int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& pa
 {
     host.ReadOrFail();
     const QList<QByteArray> lines = settings.Working.GetCommands();
+    const QString saved =
+        QStringLiteral("Settings of %1 saved to %2")
+            .arg(QString::fromLatin1(settings.Working.UnitSerial), Named(path, "standard output"));
     if (IsStandard(path)) {
         QByteArray bytes;
         for (const QByteArray& line : lines)
             bytes += line + "\r\n";
         WriteStandardOutput(io.out, bytes);
+        io.progress << saved << Qt::endl;
     } else {
         SettingsFile::Write(path, lines);
+        io.out << saved << Qt::endl;
     }
-    io.err << "Settings of " << QString::fromLatin1(settings.Working.UnitSerial) << " saved to "
-           << Named(path, "standard output") << Qt::endl;
     return 0;
 }
 
@@ -165,7 +169,7 @@ int Report(const QString& path, const QString& pdfPath, char separator, TStreams
     }
     if (!pdfPath.isEmpty()) {
         ReportPrinter::WritePdf(pdfPath, report, QStringLiteral("KX7300 Settings"));
-        io.err << "Report written to " << pdfPath << Qt::endl;
+        io.out << "Report written to " << pdfPath << Qt::endl;
         return 0;
     }
     for (const QByteArray& line : report)

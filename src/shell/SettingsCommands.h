@@ -14,15 +14,18 @@ class TSettingsModel;
 namespace SettingsCommands
 {
 
-// Results go to out, progress and failures to err; throws kx::ViewerError on a file that
-// cannot be read or written.
+// Results go to out (the data, or the one-line summary of a file written), warnings and
+// failures to err, progress to progress; throws kx::ViewerError on a file that cannot be
+// read or written.
 struct TStreams {
     QTextStream& out;
     QTextStream& err;
+    QTextStream& progress;
 };
 
-// --read-settings FILE: the host's settings read, then the file as Save writes it ("-": on
-// standard output).
+// --read-settings FILE: the host's settings read, then the file as Save writes it and its
+// one-line summary on standard output ("-": the file itself on standard output, the summary
+// with the progress).
 int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& path, TStreams io);
 // The lines of a settings file ("-": standard input); throws kx::ViewerError when it cannot
 // be read or not one line of it is a setting.

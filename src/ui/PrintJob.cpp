@@ -1,8 +1,11 @@
 #include "PrintJob.h"
 
+#include "DialogService.h"
 #include "ViewerError.h"
 
+#include <QHash>
 #include <QLibrary>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstring>
@@ -133,7 +136,79 @@ public:
 PlatformPrintSystem g_platform;
 PrintSystem* g_installed = nullptr;
 
+// What the print dialog lets the user choose, but the page range, which is each job's own.
+struct PrinterSetup {
+    QString printerName;
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    QString outputFile;
+    QPageLayout layout;
+    int copies = 1;
+    bool collate = true;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QPrinter::ColorMode color = QPrinter::Color;
+
+    static PrinterSetup Of(const QPrinter& printer)
+    {
+        PrinterSetup setup;
+        setup.printerName = printer.printerName();
+        setup.format = printer.outputFormat();
+        setup.outputFile = printer.outputFileName();
+        setup.layout = printer.pageLayout();
+        setup.copies = printer.copyCount();
+        setup.collate = printer.collateCopies();
+        setup.duplex = printer.duplex();
+        setup.color = printer.colorMode();
+        return setup;
+    }
+    void ApplyTo(QPrinter& printer) const
+    {
+        // The format first: choosing a printer or a file resets what the other one had.
+        printer.setOutputFormat(format);
+        if (format == QPrinter::NativeFormat)
+            printer.setPrinterName(printerName);
+        else
+            printer.setOutputFileName(outputFile);
+        printer.setPageLayout(layout);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        printer.setDuplex(duplex);
+        printer.setColorMode(color);
+    }
+};
+
+QHash<QString, PrinterSetup>& KeptSetups()
+{
+    static QHash<QString, PrinterSetup> setups;
+    return setups;
+}
+
 } // namespace
+
+bool ChoosePrinter(QPrinter& printer, const QString& name)
+{
+    const auto kept = KeptSetups().constFind(name);
+    if (kept != KeptSetups().constEnd())
+        kept->ApplyTo(printer);
+    printer.setDocName(name);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    if (!dialogs().choosePrinter(printer))
+        return false;
+    KeptSetups().insert(name, PrinterSetup::Of(printer));
+    return true;
+}
+
+bool PageChosen(const QPrinter& printer, int page)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.pageRanges().isEmpty())
+        return true;
+    return printer.pageRanges().contains(page);
+}
+
+void ForgetPrinterSetups()
+{
+    KeptSetups().clear();
+}
 
 PrintSystem& printSystem()
 {

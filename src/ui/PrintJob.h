@@ -29,6 +29,17 @@ PrintSystem& printSystem();
 // one installed before, if any.
 PrintSystem* setPrintSystem(PrintSystem* system);
 
+// Shows the print dialog for the job called name (the name the print queue shows), starting
+// from what was chosen for a job of that name earlier in this session: printer, paper,
+// orientation, margins, copies, duplex and colour. The first time the printer keeps the set-up
+// the caller gave it. The page range is each print's own: it starts at every page. Returns
+// false when the dialog was cancelled; keeps the choice otherwise.
+bool ChoosePrinter(QPrinter& printer, const QString& name);
+// Whether the page (from 1) is one of those the user chose to print.
+bool PageChosen(const QPrinter& printer, int page);
+// Forgets every set-up kept by ChoosePrinter.
+void ForgetPrinterSetups();
+
 // Runs print, which draws the document onto printer and ends it, between the two questions.
 // Throws kx::ViewerError with the reason when the queue refuses (nothing is drawn then) or
 // when no job came of the document.

@@ -88,7 +88,49 @@ TEST_F(CliSettings, ReadSettingsSavesTheFile)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("IDN\"KX7300\"\r\nADR1\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 51);
-    EXPECT_TRUE(run.err.contains("Settings of 1234567 saved to")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Settings of 1234567 saved to " + path + "\n");
+}
+
+// Whatever the verb, standard output carries its result alone (the data, or the one line that
+// says what was written) and standard error its progress, which --quiet leaves out; a failure
+// is told on standard error with --quiet too.
+TEST_F(CliSettings, ResultsOnStandardOutputProgressOnStandardError)
+{
+    Start("4321");
+    const QString qis = dir + "/r.qis", pdf = dir + "/r.pdf";
+    const QString units = File("units.qis", "ENU3\n"), held = File("held.qis", "BUZ0\n");
+    const struct {
+        QStringList arguments;
+        bool connect;
+        QString out;
+    } cases[] = {
+        {{"--query", "IDN?"}, true, "\"KX7300\",\"1234567\",\"R60u\"\n"},
+        {{"--read-settings", qis}, true, "Settings of 1234567 saved to " + qis + "\n"},
+        {{"--write-settings", held}, true, "Nothing to write: the indicator holds these settings\n"},
+        {{"--report", qis, "--pdf", pdf}, false, "Report written to " + pdf + "\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE((c.arguments.join(' ') + (quiet ? " --quiet" : "")).toStdString());
+            const CliRun run =
+                Viewer(c.arguments + (quiet ? QStringList{"--quiet"} : QStringList{}), c.connect);
+            EXPECT_EQ(run.code, 0) << run.err.toStdString();
+            EXPECT_EQ(run.out, c.out);
+            if (quiet || !c.connect)
+                EXPECT_EQ(run.err, "");
+            else
+                EXPECT_TRUE(run.err.startsWith("Connecting to ")) << run.err.toStdString();
+        }
+    }
+
+    const CliRun refused = Viewer({"--write-settings", units, "--quiet"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "The indicator needs a passcode (--passcode DIGITS): nothing written\n");
+    const CliRun written = Viewer({"--write-settings", units, "--passcode", "4321", "--quiet"});
+    EXPECT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, "1 settings written\n");
+    EXPECT_EQ(written.err, "");
 }
 
 TEST_F(CliSettings, WriteSettingsWithAndWithoutThePasscode)
@@ -243,8 +285,7 @@ TEST_F(CliSettings, WindowAndCommandLineReadTheSameFile)
     // The file back from standard input: the indicator holds it all, nothing is written.
     const CliRun back = Viewer({"--write-settings", "-"}, true, run.out.toLatin1());
     EXPECT_EQ(back.code, 0) << back.err.toStdString();
-    EXPECT_TRUE(back.err.trimmed().endsWith("Nothing to write: the indicator holds these settings"))
-        << back.err.toStdString();
+    EXPECT_EQ(back.out, "Nothing to write: the indicator holds these settings\n");
     EXPECT_EQ(Viewer({"--write-settings", "-", "--passcode", "-"}, true, "1\n").code, 2);
 
     const CliRun report = Viewer({"--report", "-"}, false, "LIV1,2,1,1,0,0,0,1,0,4\r\n");

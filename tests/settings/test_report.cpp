@@ -2,12 +2,15 @@
 // weighing mode, the decimal separator and each setpoint type.
 #include "ByteArrayPrinter.h"
 #include "ReportPrinter.h"
+#include "SettingsRecord.h"
 #include "SettingsReport.h"
 #include "TestUtil.h"
-#include "SettingsRecord.h"
+#include "ViewerError.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace
@@ -126,5 +129,103 @@ TEST(SettingsReport, PdfAndTextFiles)
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_EQ(txt.readAll(), "KX7300 SN: Version  ID: \r\nAddress = 0\r\n");
 }
+
+int PdfPages(const QString& path)
+{
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = pdf.readAll();
+    return static_cast<int>(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+}
+
+// A printer on A4 that prints into a PDF file, as a print queue would be given the pages.
+void SetUpA4(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+// Lines of every length from 60 to 200 characters: whatever the number of columns that fit,
+// some of them end right at the margin.
+Lines LinesOfEveryLength()
+{
+    Lines lines;
+    for (int n = 60; n <= 200; ++n)
+        lines << QByteArray("  Serial 1: ") + QByteArray("Auto.lo, 9600, ").repeated(15).left(n - 12);
+    return lines;
+}
+
+// At screen resolution a character of the 9-point font is 7.19 pixels wide; laid out with
+// whole pixels, 109 columns were taken to fit where 106 do. At any resolution every printed
+// line must end inside the margins.
+TEST(ReportPrinting, EveryLineEndsInsideTheMargins)
+{
+    for (const QPrinter::PrinterMode mode : {QPrinter::ScreenResolution, QPrinter::HighResolution}) {
+        SCOPED_TRACE(mode);
+        QPrinter printer(mode);
+        SetUpA4(printer, kxtest::tempDir() + "/wide.pdf");
+        const QFont font(ReportPrinter::ReportFont(), &printer);
+        const QFontMetricsF metrics(font, &printer);
+        const QList<Lines> pages = ReportPrinter::LayOutPages(printer, LinesOfEveryLength());
+        qsizetype printed = 0;
+        qreal widest = 0;
+        for (const Lines& page : pages)
+            for (const QByteArray& line : page) {
+                ++printed;
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(line)));
+                EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(line)), printer.width())
+                    << line.constData();
+            }
+        EXPECT_GT(printed, 3 + 141);               // the long lines were wrapped, not cut
+        EXPECT_GT(widest, printer.width() * 0.95); // and the room was used
+    }
+}
+
+struct TRangeCase {
+    const char* name;
+    const char* ranges; // empty: all pages
+    int pages;          // printed; -1: the print fails
+};
+
+class ReportPageRange : public ::testing::TestWithParam<TRangeCase>
+{
+};
+
+// The page range chosen in the print dialog is what comes out.
+TEST_P(ReportPageRange, PrintsThePagesChosen)
+{
+    const TRangeCase& row = GetParam();
+    const QString path = kxtest::tempDir() + "/" + row.name + ".pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpA4(printer, path);
+    Lines lines;
+    for (int i = 0; i < 200; ++i)
+        lines << "line " + QByteArray::number(i);
+    ASSERT_EQ(ReportPrinter::LayOutPages(printer, lines).size(), 3);
+    if (*row.ranges) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(QString::fromLatin1(row.ranges)));
+    }
+    if (row.pages < 0) {
+        EXPECT_THROW(ReportPrinter::PrintLines(printer, lines), kx::ViewerError);
+        return;
+    }
+    ReportPrinter::PrintLines(printer, lines);
+    EXPECT_EQ(PdfPages(path), row.pages);
+}
+
+const TRangeCase RangeCases[] = {
+    {"all", "", 3},
+    {"second", "2", 1},
+    {"first_two", "1-2", 2},
+    {"first_and_last", "1,3", 2},
+    {"beyond_the_report", "4-5", -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ReportPageRange, ::testing::ValuesIn(RangeCases),
+                         [](const ::testing::TestParamInfo<TRangeCase>& info) { return info.param.name; });
 
 } // namespace
