@@ -84,7 +84,14 @@ public:
     }
     bool choosePrinter(QPrinter& printer) override
     {
-        return Run(new QPrintDialog(&printer, BoxParent())) == QDialog::Accepted;
+        auto* dialog = new QPrintDialog(&printer, BoxParent());
+        // Qt's print dialog on Linux does not hand the page range typed into it to the
+        // printer, so a range it offered would print every page all the same: it offers none,
+        // and the whole report or chart is printed.
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+        return Run(dialog) == QDialog::Accepted;
     }
     bool setupPrinter(QPrinter& printer) override
     {
