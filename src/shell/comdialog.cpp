@@ -90,6 +90,15 @@ TFrmComDialog::TFrmComDialog(QWidget* parent, const QStringList& ports) : QDialo
     ArrangeGroups();
 }
 
+void TFrmComDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    (RBTcp->isChecked() ? RBTcp : RBSerial)->setFocus(Qt::TabFocusReason);
+    // Styles draw the focus of a button only once the keyboard has moved it; the technician
+    // should see where the keys go from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 QStringList TFrmComDialog::AvailablePorts()
 {
     QStringList names;
