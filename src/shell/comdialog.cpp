@@ -81,7 +81,10 @@ void CheckByText(QButtonGroup* group, const QString& text)
 
 } // namespace
 
-TFrmComDialog::TFrmComDialog(QWidget* parent, const QStringList& ports) : QDialog(parent)
+// A box of fixed size: title and close (Cancel) only.
+TFrmComDialog::TFrmComDialog(QWidget* parent, const QStringList& ports)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmComDialog"));
     setWindowTitle(QStringLiteral("Connection Settings"));

@@ -4,12 +4,12 @@
 #include "AbsCal.h"
 #include "TestUtil.h"
 #include "about.h"
+#include "comdialog.h"
 #include "passcode.h"
 #include "trafficdlg.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +28,7 @@ std::vector<Frame> Dialogs()
     frames.push_back({"about", std::make_unique<TfrmAbout>(), false});
     frames.push_back({"absolute calibration", std::make_unique<TFrmAbsCal>([] { return '.'; }), true});
     frames.push_back({"passcode", std::make_unique<TFrmPasscode>(), true});
+    frames.push_back({"connection", std::make_unique<TFrmComDialog>(nullptr, QStringList{"ttyS0"}), true});
     auto traffic = std::make_unique<TFrmTraffic>();
     traffic->SetCaption(QStringLiteral("Read Build Settings from Instrument"));
     frames.push_back({"transfer", std::move(traffic), true});
@@ -73,10 +74,8 @@ TEST(DialogFrames, OpenWithTheFocusOnTheFirstControlShown)
         ASSERT_NE(focus, nullptr) << f.name;
         EXPECT_TRUE(focus->hasFocus()) << f.name;
         // A line edit shows its focus by its cursor; a button needs the keyboard focus drawn.
-        if (qobject_cast<QPushButton*>(focus)) {
+        if (!qobject_cast<QLineEdit*>(focus)) {
             EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange)) << f.name;
-        } else {
-            EXPECT_NE(qobject_cast<QLineEdit*>(focus), nullptr) << f.name;
         }
         d.close();
     }
