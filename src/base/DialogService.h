@@ -26,6 +26,9 @@ public:
     virtual void showError(const QString& text) = 0;
     // A confirmation box with Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // The same with the warning icon, for a question whose Yes overwrites what the indicator
+    // holds. A service without a kind of its own for it asks it as a confirmation.
+    virtual bool askWarningYesNo(const QString& text) { return askYesNo(text); }
     // File dialogs; an empty result means the user cancelled.
     virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;

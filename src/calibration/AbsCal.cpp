@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "ValueText.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,13 +11,21 @@
 #include <QTimer>
 
 TFrmAbsCal::TFrmAbsCal(std::function<char()> separator, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // Title and close only: a dialog that asks for no title-bar button at all gets every window
+    // function from the X11 window hints, and window managers then draw minimise and maximise.
+    // Closing it is Cancel.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       FSeparator(std::move(separator))
 {
     setObjectName(QStringLiteral("FrmAbsCal"));
     setWindowTitle(QStringLiteral("Absolute mV/V Calibration"));
     lblAbsPrompt = new QLabel(this);
     lblAbsPrompt->setObjectName(QStringLiteral("lblAbsPrompt"));
+    // Wide enough for the title in the title bar, beside the window manager's buttons.
+    QFont title = font();
+    title.setBold(true);
+    lblAbsPrompt->setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + TitleBarRoom);
     EdtAbsMV = new TNumberKeysEdit(this);
     EdtAbsMV->setObjectName(QStringLiteral("EdtAbsMV"));
     EdtAbsMV->setAlignment(Qt::AlignRight);

@@ -17,6 +17,8 @@ class TFrmAbsCal : public QDialog, public TMvEntry
 public:
     static constexpr qint32 Limit = 30000; // 3.0000 mV/V
     static constexpr int Places = 4;
+    // Room beside the title for the window manager's icon and buttons in the title bar.
+    static constexpr int TitleBarRoom = 120;
 
     // separator: the configured decimal separator, asked each time the box is normalised.
     explicit TFrmAbsCal(std::function<char()> separator, QWidget* parent = nullptr);

@@ -366,9 +366,10 @@ void TCalibrationBackup::WriteCalibrationFile(const QString& fileName, const TVi
 bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
 {
     const TRestoreFile file = ReadRestoreFile(fileName);
-    // One question at a time, and only while every answer so far was Yes.
+    // One question at a time, and only while every answer so far was Yes. Each is a warning:
+    // its Yes sends the file's calibration over the indicator's.
     for (const TCalDifference difference : file.differences) {
-        if (!kx::dialogs().askYesNo(DifferenceText(difference) + QStringLiteral(". Continue?")))
+        if (!kx::dialogs().askWarningYesNo(DifferenceText(difference) + QStringLiteral(". Continue?")))
             return false;
     }
     const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);

@@ -1,5 +1,6 @@
 #include "trafficdlg.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -37,8 +38,11 @@ TFrmTraffic::TFrmTraffic(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTraffic"));
     setWindowTitle(QStringLiteral("Load Settings from Instrument"));
-    // A caption without system buttons: the transfer ends by itself or by Cancel.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // The transfer ends by itself or by Cancel. Title and close only: a dialog that asks for no
+    // title-bar button at all gets every window function from the X11 window hints, and window
+    // managers then draw minimise and maximise. Closing it is Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setModal(true);
 
     // The caption again inside: some window managers show small dialogs without a title.
@@ -65,10 +69,19 @@ TFrmTraffic::TFrmTraffic(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const QString& caption)
+void TFrmTraffic::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);
     LblCaption->setText(caption);
+    // Wide enough for the caption in the title bar, beside the window manager's buttons.
+    QFont title = font();
+    title.setBold(true);
+    PBprogress->setMinimumWidth(std::max(300, QFontMetrics(title).horizontalAdvance(caption) + TitleBarRoom));
+}
+
+TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const QString& caption)
+{
+    SetCaption(caption);
     FTransfer = &transfer;
     PBprogress->setRange(0, std::max(transfer.ProgressMaximum(), 1));
     PBprogress->setValue(0);
@@ -99,6 +112,9 @@ TBatchTransfer::TResult TFrmTraffic::RunTransfer(TBatchTransfer& transfer, const
 void TFrmTraffic::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Cancel is the only control; styles draw a button's focus only once the keyboard has moved it.
+    btnCancel->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (FTransfer && FTransfer->Result() != TBatchTransfer::TResult::Running)
         FTransfer->Start();
 }

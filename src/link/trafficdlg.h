@@ -16,12 +16,17 @@ class TFrmTraffic : public QDialog
     Q_OBJECT
 
 public:
+    // Room beside a caption for the window manager's icon and buttons in the title bar.
+    static constexpr int TitleBarRoom = 120;
+
     explicit TFrmTraffic(QWidget* parent = nullptr);
 
     // Shows the dialog modally while the transfer runs and returns how it ended; the
     // transfer starts when the dialog becomes active. It shows no box of its own: a failure
     // is for the caller to tell.
     TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption);
+    // The caption in the title bar and inside, the dialog wide enough for it.
+    void SetCaption(const QString& caption);
 
     QLabel* LblCaption;
     QProgressBar* PBprogress;

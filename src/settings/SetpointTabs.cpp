@@ -24,14 +24,18 @@ TSetpointTabs::TSetpointTabs(QWidget* parent) : QTabBar(parent)
 }
 
 TSetpointTabs::TTabText TSetpointTabs::CtrlSetpointDrawTab(int tab, const QRect& rect, bool active, bool used,
-                                                           const QFont& base)
+                                                           const QFont& base, const QColor& text)
 {
     TTabText t;
     t.text = QString::asprintf("%2d", tab + 1);
     t.font = base;
     t.font.setBold(used);
     t.font.setItalic(!used);
-    t.color = used ? QColor(0, 0, 128) : QColor(Qt::black);
+    const bool darkText = text.lightness() < 128;
+    if (!used)
+        t.color = text;
+    else
+        t.color = darkText ? QColor(0, 0, 128) : QColor(140, 180, 255);
     int x = rect.left() + kLeftMargin, y = rect.top() + kTopMargin;
     if (active)
         x += kActiveShift, y += kActiveShift;
@@ -62,7 +66,8 @@ void TSetpointTabs::paintEvent(QPaintEvent*)
         option.text.clear();
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         const bool used = Used && Used(i);
-        const TTabText t = CtrlSetpointDrawTab(i, tabRect(i), i == currentIndex(), used, font());
+        const TTabText t = CtrlSetpointDrawTab(i, tabRect(i), i == currentIndex(), used, font(),
+                                               palette().color(foregroundRole()));
         painter.save();
         painter.setClipRect(tabRect(i));
         painter.setFont(t.font);

@@ -1,6 +1,7 @@
 #pragma once
 // TSetpointTabs: the tabs 1 to 8 of the Setpoint page, drawn by the program so that a
-// setpoint in use stands out (navy, bold) from one that is not (black, italic).
+// setpoint in use stands out (navy, bold) from one that is not (black, italic). On a dark
+// palette the two take the palette's text colour and a light blue instead.
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -28,9 +29,11 @@ public:
     };
     // How the tab is drawn: the number "%2d", the font and colour by use, and the text's
     // place in the tab's rectangle (3 pixels down; the selected tab 2 lower and 2 further
-    // right; a used setpoint another 2 to the right).
-    static TTabText CtrlSetpointDrawTab(int tab, const QRect& rect, bool active, bool used,
-                                        const QFont& base);
+    // right; a used setpoint another 2 to the right). text is the tab bar's text colour: a
+    // setpoint not in use is drawn in it, one in use in navy on a light palette and in light
+    // blue on a dark one.
+    static TTabText CtrlSetpointDrawTab(int tab, const QRect& rect, bool active, bool used, const QFont& base,
+                                        const QColor& text = QColor(Qt::black));
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,7 +13,11 @@ TFrmPasscode::TFrmPasscode(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPasscode"));
     setWindowTitle(QStringLiteral("Enter Passcode"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Title and close only: a dialog that asks for no title-bar button at all gets every window
+    // function from the X11 window hints, and window managers then draw minimise and maximise.
+    // Closing it is Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     EdtPasscode = new QLineEdit(this);
     EdtPasscode->setObjectName(QStringLiteral("EdtPasscode"));

@@ -262,10 +262,40 @@ void TFrmMain::FormResize()
     const int needed = page.width() * PanelRatioHeight / PanelRatioWidth;
     if (page.height() < needed) {
         PgCMain->tsDisplay->SetFillHeight(0);
-        resize(width(), height() + needed - page.height());
+        GrowWithinScreen(needed - page.height(), page);
     } else {
         PgCMain->tsDisplay->SetFillHeight(page.height() - needed);
     }
+}
+
+// Makes the window taller by extra pixels without leaving the screen's available area: the
+// window moves up as far as needed, and when the area is not high enough the window takes its
+// full height and becomes narrower instead, so that the status bar stays in sight and the
+// Display page still gets its proportions. A maximised window is left to the window manager.
+void TFrmMain::GrowWithinScreen(int extra, const QSize& page)
+{
+    const QScreen* display = screen();
+    if (!display || isMaximized() || isFullScreen()) {
+        if (!isMaximized() && !isFullScreen())
+            resize(width(), height() + extra);
+        return;
+    }
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int decoration = frame.height() - height(); // title bar and borders
+    const int room = std::max(0, area.height() - decoration - height());
+    if (extra <= room) {
+        const int overhang = frame.bottom() + extra - area.bottom();
+        if (overhang > 0)
+            move(frame.left(), frame.top() - overhang);
+        resize(width(), height() + extra);
+        return;
+    }
+    const int pageHeight = page.height() + room;
+    const int fitting = pageHeight * PanelRatioWidth / PanelRatioHeight;
+    const int narrower = std::max(MinimumWidth, width() - std::max(0, page.width() - fitting));
+    move(frame.left(), area.top());
+    resize(narrower, height() + room);
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

@@ -92,6 +92,7 @@ private:
     void OnAction(QAction* action, void (TFrmMain::*handler)());
     void FormShow();
     void FormResize();
+    void GrowWithinScreen(int extra, const QSize& page);
     void PgCMainChange(int index);
     void CheckInStep();
     void Timer1Timer();

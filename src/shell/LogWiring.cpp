@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <qcustomplot.h>
 
 TLogWiring::TLogWiring(TFrmMain& window, std::function<char()> decimalSeparator)
     : QObject(&window), FWindow(window)
@@ -60,7 +61,8 @@ void TLogWiring::TakeFileCommands(TSettingsWindow& commands)
 
 void TLogWiring::OnLogAction(QAction* action, void (TLogPage::*handler)())
 {
-    connect(action, &QAction::triggered, this, [this, handler] { TFrmMain::Guarded([&] { (Page->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { TFrmMain::Guarded([&] { (Page->*handler)(); }); });
 }
 
 bool TLogWiring::LogShown() const
@@ -83,5 +85,27 @@ bool TLogWiring::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &FWindow)
         return false;
-    return Page->ChartKey(static_cast<QKeyEvent*>(event));
+    // The chart's own keys reach it from anywhere in the window; any other key is the chart's
+    // only while it has the focus, so that a focused button takes Space and Return and the
+    // keyboard can start and stop logging.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsChartKey(key->key()) && widget != Page->Chart)
+        return false;
+    return Page->ChartKey(key);
+}
+
+bool TLogWiring::IsChartKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
 }

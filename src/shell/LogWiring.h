@@ -31,6 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool IsChartKey(int key);
     bool LogShown() const;
     void OnLogAction(QAction* action, void (TLogPage::*handler)());
 

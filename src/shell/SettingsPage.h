@@ -1,11 +1,14 @@
 #pragma once
 // TSettingsPage: the Settings page of the main window. It holds the settings editor on the
 // working record, fills it when the page is turned to, takes what was edited when another
-// page is turned to, and applies the decimal separator of the Edit menu.
+// page is turned to, and applies the decimal separator of the Edit menu. From inside a page,
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp turn the editor's pages; the field
+// with the focus never sees them.
 #include "MainPages.h"
 
 #include <QObject>
 
+class QKeyEvent;
 class TSettingsEditor;
 class TSettingsModel;
 class TSettingsWindow;
@@ -30,7 +33,14 @@ public:
 signals:
     void StatusTextNeeded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The page step of a page-turning key: +1, -1, or 0 for any other key.
+    static int PageStep(const QKeyEvent& key);
+    void TurnPage(int step);
+
     TMainPages& FPages;
     TSettingsEditor* FEditor; // child of the Settings page
 };

@@ -73,7 +73,7 @@ void TStatusBar::StatusBarDrawPanel(QPainter& painter, const QRect& rect)
     const bool inStep = SettingsInStep && SettingsInStep();
     const bool warn = !text.isEmpty() && !inStep;
     painter.fillRect(rect, warn ? QColor(Qt::red) : palette().button().color());
-    painter.setPen(warn ? QColor(Qt::yellow) : QColor(Qt::black));
+    painter.setPen(warn ? QColor(Qt::yellow) : palette().buttonText().color());
     const QRect textRect(rect.left() + 30, rect.top() + 2, std::max(0, rect.width() - 30), rect.height() - 2);
     painter.drawText(textRect, Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(text));
 }

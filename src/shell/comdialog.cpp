@@ -81,13 +81,25 @@ void CheckByText(QButtonGroup* group, const QString& text)
 
 } // namespace
 
-TFrmComDialog::TFrmComDialog(QWidget* parent, const QStringList& ports) : QDialog(parent)
+// A box of fixed size: title and close (Cancel) only.
+TFrmComDialog::TFrmComDialog(QWidget* parent, const QStringList& ports)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmComDialog"));
     setWindowTitle(QStringLiteral("Connection Settings"));
     BuildControls(ports);
     SetValues(TComSettings::Defaults());
     ArrangeGroups();
+}
+
+void TFrmComDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    (RBTcp->isChecked() ? RBTcp : RBSerial)->setFocus(Qt::TabFocusReason);
+    // Styles draw the focus of a button only once the keyboard has moved it; the technician
+    // should see where the keys go from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 QStringList TFrmComDialog::AvailablePorts()

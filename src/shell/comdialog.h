@@ -54,6 +54,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Opens with the focus on the chosen connection, drawn as the keyboard focus.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls(const QStringList& ports);

@@ -65,9 +65,14 @@ bool TNumEdit::AcceptsChar(QChar c) const
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    // Editing keys, Ctrl shortcuts and dialog keys (Tab, Enter, Esc) carry no printable text.
-    // A printable one is judged whatever the modifiers: the edit would insert Alt+X as "x".
+    // Editing keys and dialog keys (Tab, Enter, Esc) carry no printable text. A character
+    // with Alt, Ctrl or Meta held is a shortcut (Alt+5, Ctrl+.) and never goes into the
+    // box, whatever it is: the edit itself would insert Alt+5 as "5".
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    if (printable && (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        event->ignore();
+        return;
+    }
     if (printable && !AcceptsChar(typed.at(0))) {
         event->accept();
         return;

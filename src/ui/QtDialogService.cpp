@@ -62,6 +62,10 @@ public:
     {
         return RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
+    bool askWarningYesNo(const QString& text) override
+    {
+        return RunBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
     QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileName(BoxParent(), caption, dir, filter);

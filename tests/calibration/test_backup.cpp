@@ -141,6 +141,11 @@ TEST_F(BackupRestore, QuestionsComeInOrderAndNoEndsTheRestore)
               }),
               "Calibration not restored: block 3 not accepted; a power cycle of the indicator brings back "
               "its stored calibration");
+    // Each Yes before the blocks go sends the file over the indicator's calibration: warnings.
+    EXPECT_EQ(rig->dialogs.texts(kxtest::ScriptedDialogs::Shown::WarningQuestion),
+              (QStringList{"Stored checksum is incorrect. Continue?", "Viewer is different. Continue?",
+                           "Viewer version is different. Continue?",
+                           "KX7300 serial number is different. Continue?"}));
     EXPECT_EQ(rig->dialogs.texts(),
               (QStringList{"Stored checksum is incorrect. Continue?", "Viewer is different. Continue?",
                            "Viewer version is different. Continue?",

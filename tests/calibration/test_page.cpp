@@ -82,6 +82,12 @@ TEST(CalibrationPage, SetIsEnabledByTheWeightBoxHoldingText)
     EXPECT_FALSE(page.BtnLSet->isEnabled());
     QTest::keyClicks(page.EdtLCalWeight, "x5");
     EXPECT_EQ(page.EdtLCalWeight->text(), "15");
+    // Alt and Ctrl characters are shortcuts, not text.
+    for (char c : {'5', '.', '-'}) {
+        QTest::keyClick(page.EdtLCalWeight, c, Qt::AltModifier);
+        QTest::keyClick(page.EdtLCalWeight, c, Qt::ControlModifier);
+    }
+    EXPECT_EQ(page.EdtLCalWeight->text(), "15");
     EXPECT_TRUE(page.BtnLSet->isEnabled());
     page.EdtLCalWeight->clear();
     page.EdtLCalWeightExit();

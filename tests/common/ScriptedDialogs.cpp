@@ -49,6 +49,11 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     shown.push_back({Shown::Question, text});
     return nextAnswer();
 }
+bool ScriptedDialogs::askWarningYesNo(const QString& text)
+{
+    shown.push_back({Shown::WarningQuestion, text});
+    return nextAnswer();
+}
 QString ScriptedDialogs::getOpenFileName(const QString& caption, const QString&, const QString&)
 {
     shown.push_back({Shown::OpenFile, caption});

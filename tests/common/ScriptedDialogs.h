@@ -14,7 +14,8 @@ public:
     ~ScriptedDialogs() override;
 
     struct Shown {
-        enum Kind { Message, Warning, Error, Question, OpenFile, SaveFile, Print, PrintSetup, Information } kind;
+        enum Kind { Message, Warning, Error, Question, OpenFile, SaveFile, Print, PrintSetup, Information,
+                    WarningQuestion } kind;
         QString text;
     };
     std::vector<Shown> shown;          // every box and dialog, in order
@@ -30,6 +31,7 @@ public:
     void showWarning(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool askWarningYesNo(const QString& text) override;
     QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     bool choosePrinter(QPrinter& printer) override;

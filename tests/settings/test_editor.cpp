@@ -611,6 +611,11 @@ TEST(SetpointTabs, UsedSetpointsStandOut)
     const auto active = TSetpointTabs::CtrlSetpointDrawTab(0, rect, true, false, base);
     EXPECT_EQ(active.origin - unused.origin, QPoint(2, 2));
     EXPECT_EQ(unused.origin.y(), 23);
+    // On a dark palette neither navy nor black: the text colour, and a light blue for use.
+    const auto darkUnused = TSetpointTabs::CtrlSetpointDrawTab(0, rect, false, false, base, Qt::white);
+    const auto darkUsed = TSetpointTabs::CtrlSetpointDrawTab(0, rect, false, true, base, Qt::white);
+    EXPECT_EQ(darkUnused.color, QColor(Qt::white));
+    EXPECT_GE(darkUsed.color.lightness(), 160);
 }
 
 } // namespace

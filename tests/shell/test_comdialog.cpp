@@ -240,6 +240,22 @@ TEST_F(ComDialog, LeavingABadTcpPortShowsTheErrorAndTakesTheFocusBack)
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
+// The dialog opens with the focus on the chosen connection, drawn as the keyboard focus.
+TEST_F(ComDialog, OpensWithTheFocusShownOnTheChosenConnection)
+{
+    for (const auto& [lines, chosen] :
+         {std::pair{"ConnectionType=0\n", "RBSerial"}, {"ConnectionType=1\n", "RBTcp"}}) {
+        TFrmComDialog& d = Dialog(Config(lines));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_NE(d.focusWidget(), nullptr) << chosen;
+        EXPECT_EQ(d.focusWidget()->objectName(), chosen);
+        EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange)) << chosen;
+        d.close();
+    }
+}
+
 TEST_F(ComDialog, ConfigureTransportCancelledBuildsAndStoresNothing)
 {
     TdatViewer& config = Config("ConnectionType=0\nSerialPort=COM1\n");

@@ -8,6 +8,7 @@
 #include "DisplayPage.h"
 #include "HelpWindow.h"
 #include "IOIface.h"
+#include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "OpenBoxDialogs.h"
@@ -29,9 +30,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 namespace
 {
@@ -143,6 +148,72 @@ TEST_F(MainWindowTest, ResizeKeepsTheDisplayPageAtTheMimicsProportions)
     EXPECT_EQ(window.height(), 900);
     EXPECT_EQ(fill->height(), pageHeight() - pageWidth() * 65 / 140);
     EXPECT_EQ(window.DisplayMimic().height(), pageWidth() * 65 / 140);
+}
+
+// The window may grow only as far as the screen's available area: what the rule would add
+// beyond it makes the window narrower instead, so the status bar stays in sight and the
+// Display page keeps its proportions.
+std::string RectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+TEST_F(MainWindowTest, ResizeRuleKeepsTheWindowInsideTheScreen)
+{
+    QWidget* page = window.Pages().tsDisplay->parentWidget();
+    const QRect area = window.screen()->availableGeometry();
+    const auto inside = [&] {
+        const QRect frame = window.frameGeometry();
+        return frame.top() >= area.top() && frame.bottom() <= area.bottom();
+    };
+    const auto inProportion = [&] {
+        return page->contentsRect().height() >= page->contentsRect().width() * 65 / 140;
+    };
+
+    // Wider than the screen is high enough for: the window takes the full height and narrows.
+    const int wide = area.height() * 2;
+    window.move(area.left(), area.top() + area.height() / 4);
+    window.resize(wide, 200);
+    kxtest::spin(200);
+    EXPECT_TRUE(inside()) << RectText(window.frameGeometry()) << " in " << RectText(area);
+    EXPECT_LT(window.width(), wide);
+    EXPECT_TRUE(inProportion());
+
+    // Room above: a window at the screen's bottom edge grows by moving up, not past the edge.
+    window.resize(600, 200);
+    kxtest::spin(200);
+    window.move(area.left(), area.bottom() + 1 - window.frameGeometry().height());
+    kxtest::spin(50);
+    window.resize(800, window.height());
+    kxtest::spin(200);
+    EXPECT_EQ(window.width(), 800);
+    EXPECT_TRUE(inside()) << RectText(window.frameGeometry()) << " in " << RectText(area);
+    EXPECT_TRUE(inProportion());
+}
+
+// On the Log page a focused button takes Space (Start and Stop from the keyboard, the button
+// not left half-pressed); the chart's own keys still reach the chart from anywhere.
+TEST_F(MainWindowTest, LogPageButtonsTakeSpaceAndTheChartKeepsItsKeys)
+{
+    window.Pages().ShowPage(pgLog);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TLogPage& log = window.LogPage();
+    log.BtnStart->setEnabled(true); // without a line Start only says so
+    log.BtnStart->setFocus();
+    ASSERT_TRUE(log.BtnStart->hasFocus());
+
+    QTest::keyClick(log.BtnStart, Qt::Key_A);
+    EXPECT_TRUE(log.BtnStart->hasFocus()) << "another key leaves the focus where it is";
+    QTest::keyClick(log.BtnStart, Qt::Key_Space);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Instrument Not Connected"});
+    EXPECT_FALSE(log.BtnStart->isDown());
+
+    log.BtnStart->setFocus();
+    const double span = log.Model().TimeAxis.Span();
+    QTest::keyClick(log.BtnStart, Qt::Key_PageDown);
+    EXPECT_TRUE(log.Chart->hasFocus());
+    EXPECT_GT(log.Model().TimeAxis.Span(), span) << "zoomed out";
 }
 
 TEST_F(MainWindowTest, StatusTextNamesTheUnitOnceSettingsHaveBeenRead)

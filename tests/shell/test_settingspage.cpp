@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -82,6 +83,47 @@ TEST_F(SettingsPageTest, ABoxThatCannotBeTakenIsReportedAndThePageTurnGoesOn)
     EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
               QStringList{"'x' is not a valid integer value."});
     EXPECT_EQ(window.Link().LinkMode, lmLog);
+}
+
+// From a field of a page the page-turning keys turn the editor's pages, round the end, and
+// leave the field as it was (a list would take Ctrl+PageDown as its next entry).
+TEST_F(SettingsPageTest, CtrlTabAndCtrlPageKeysTurnThePagesFromInsideAField)
+{
+    window.Pages().ShowPage(pgSettings);
+    window.activateWindow();
+    QTabWidget* pages = window.SettingsPage().Editor().PgCSettings;
+    auto* dp = pages->findChild<QComboBox*>("CBxDP");
+    ASSERT_NE(dp, nullptr);
+    dp->setCurrentIndex(0);
+    const QString shown = dp->currentText();
+    const int last = pages->count() - 1;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from, to;
+    } cases[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, 0, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0, last},
+        {Qt::Key_Tab, Qt::ControlModifier, 0, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, last, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0},
+    };
+    for (const auto& c : cases) {
+        pages->setCurrentIndex(c.from);
+        QWidget* field =
+            c.from == 0 ? static_cast<QWidget*>(dp) : pages->currentWidget()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr) << c.from;
+        field->setFocus();
+        QTest::keyClick(field, c.key, c.modifiers);
+        EXPECT_EQ(pages->currentIndex(), c.to) << c.key << " from " << c.from;
+        EXPECT_EQ(dp->currentText(), shown);
+    }
+    // Without Ctrl the keys are the field's own again.
+    pages->setCurrentIndex(0);
+    dp->setFocus();
+    QTest::keyClick(dp, Qt::Key_PageDown);
+    EXPECT_EQ(pages->currentIndex(), 0);
 }
 
 TEST_F(SettingsPageTest, DecimalPointSubmenuSetsTheSeparator)

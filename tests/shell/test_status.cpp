@@ -1,8 +1,10 @@
 // The status bar: panel 2 red with yellow text while an identity or port is shown and the
-// settings are not in step; the button face with black text otherwise.
+// settings are not in step; the button face with the palette's button text otherwise (black on
+// a light palette, light on a dark one).
 #include "StatusBar.h"
 
 #include <QImage>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace
@@ -19,18 +21,28 @@ bool HasColour(const QImage& img, const QRect& r, QColor colour)
 
 TEST(StatusBar, PanelTwoColoursFollowTextAndSettingsInStep)
 {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
     struct Case {
         QByteArray text;
         bool inStep;
         bool warn;
+        bool dark;
     };
     const Case cases[] = {
-        {"Port: 127.0.0.1:2222", false, true},
-        {"Port: 127.0.0.1:2222", true, false},
-        {"", false, false},
+        {"Port: 127.0.0.1:2222", false, true, false},
+        {"Port: 127.0.0.1:2222", true, false, false},
+        {"", false, false, false},
+        {"Port: 127.0.0.1:2222", true, false, true},
+        {"Port: 127.0.0.1:2222", false, true, true},
     };
     for (const Case& c : cases) {
         TStatusBar bar;
+        if (c.dark)
+            bar.setPalette(dark);
         bar.resize(700, 24);
         bar.SettingsInStep = [&] { return c.inStep; };
         bar.SetPanelText(0, "FPL?;");
@@ -46,7 +58,8 @@ TEST(StatusBar, PanelTwoColoursFollowTextAndSettingsInStep)
         if (c.warn) {
             EXPECT_TRUE(HasColour(img, textArea, Qt::yellow));
         } else if (!c.text.isEmpty()) {
-            EXPECT_TRUE(HasColour(img, textArea, Qt::black));
+            EXPECT_TRUE(HasColour(img, textArea, c.dark ? Qt::white : Qt::black)) << c.dark;
+            EXPECT_EQ(HasColour(img, textArea, Qt::black), !c.dark);
         }
     }
 }

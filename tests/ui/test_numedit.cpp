@@ -1,7 +1,9 @@
-// TNumEdit: the characters its key filter lets through, whatever the modifiers, and the
-// limits it checks the content against.
+// TNumEdit: the characters its key filter lets through, the modified keys it leaves to the
+// window as shortcuts, and the limits it checks the content against.
 #include "NumEdit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,12 +20,13 @@ TEST(NumEdit, DropsCharactersThatCannotBelongToANumber)
     EXPECT_DOUBLE_EQ(edit.Value(), 0); // what does not convert gives MinReal
 }
 
-// A modifier held with a character changes nothing: what the filter does not name is dropped,
-// and what it names still goes in.
-TEST(NumEdit, ModifiersLetNoOtherCharacterThrough)
+// A character with Alt, Ctrl or Meta held is a shortcut: neither a number's character nor
+// any other goes into the box, and the key is left to the window (Shift alone still types).
+TEST(NumEdit, ModifiedCharactersAreShortcutsNotText)
 {
     const std::pair<Qt::KeyboardModifiers, const char*> modifiers[] = {
         {Qt::AltModifier, "Alt"},
+        {Qt::ControlModifier, "Ctrl"},
         {Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt"},
         {Qt::MetaModifier, "Meta"},
         {Qt::ShiftModifier | Qt::AltModifier, "Shift+Alt"},
@@ -31,12 +34,17 @@ TEST(NumEdit, ModifiersLetNoOtherCharacterThrough)
     for (const auto& [modifier, name] : modifiers) {
         TNumEdit edit;
         edit.setText("1");
-        for (char c : {'x', 'q', '/', ' '})
-            QTest::keyClick(&edit, c, modifier);
+        edit.end(false);
+        for (char c : {'e', '5', '.', '-', '+', 'x'}) {
+            QKeyEvent press(QEvent::KeyPress, c, modifier, QString(QLatin1Char(c)));
+            QCoreApplication::sendEvent(&edit, &press);
+            EXPECT_FALSE(press.isAccepted()) << name << "+" << c;
+        }
         EXPECT_EQ(edit.text().toStdString(), "1") << name;
-        QTest::keyClick(&edit, '5', modifier);
-        EXPECT_EQ(edit.text().toStdString(), "15") << name;
     }
+    TNumEdit edit;
+    QTest::keyClicks(&edit, "5e+", Qt::ShiftModifier);
+    EXPECT_EQ(edit.text().toStdString(), "5e+");
 }
 
 TEST(NumEdit, BoundsAreInclusiveUnlessSaidOtherwise)

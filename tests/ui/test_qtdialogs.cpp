@@ -78,6 +78,37 @@ TEST_F(QtDialogs, BoxOpensAboveTheModalWindowThatIsUp)
     EXPECT_TRUE(during.visible);
 }
 
+// A question whose Yes overwrites what the indicator holds carries the warning icon; any other
+// the question icon. Both have Yes and No, and give the answer chosen.
+TEST_F(QtDialogs, QuestionsCarryTheirIcons)
+{
+    const struct {
+        bool (kx::DialogService::*ask)(const QString&);
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+    } cases[] = {
+        {&kx::DialogService::askYesNo, QMessageBox::Question, QMessageBox::Yes},
+        {&kx::DialogService::askWarningYesNo, QMessageBox::Warning, QMessageBox::Yes},
+        {&kx::DialogService::askWarningYesNo, QMessageBox::Warning, QMessageBox::No},
+    };
+    for (const auto& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(20, &main, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(c.press)->click();
+        });
+        const bool yes = (kx::dialogs().*c.ask)("Viewer is different. Continue?");
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(yes, c.press == QMessageBox::Yes);
+    }
+}
+
 // The transfer ends by itself (the line went) while a box is open above it: the dialog closes,
 // and the box stays in sight until the technician closes it.
 TEST_F(QtDialogs, BoxStaysShownWhenTheModalWindowBeneathItCloses)
