@@ -217,6 +217,12 @@ bool TSettingsEditor::eventFilter(QObject* watched, QEvent* event)
     const auto role = static_cast<TBoxRole>(watched->property("kxBoxRole").toInt());
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A character with Alt, Ctrl or Meta held is a shortcut (Alt+5, Ctrl+.), never text:
+        // the box itself would insert Alt+5 as "5".
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() &&
+            (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+            return true;
         if (role == brMemo)
             return MemoKeyPress(key->text());
         if (auto* box = qobject_cast<QLineEdit*>(watched))

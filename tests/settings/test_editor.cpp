@@ -308,6 +308,10 @@ TEST_F(SettingsEditorTest, NumericBoxesFilterKeysAndNormaliseOnEnter)
     box->clear();
     QTest::keyClicks(box, "1x2a.5");
     EXPECT_EQ(box->text(), "12.5");
+    for (const char c : {'5', '.', '-', 'E'}) // shortcuts, never text
+        for (const Qt::KeyboardModifier held : {Qt::AltModifier, Qt::ControlModifier})
+            QTest::keyClick(box, c, held);
+    EXPECT_EQ(box->text(), "12.5");
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), "12.50");
 
