@@ -179,6 +179,8 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
     int code = 1;
     std::optional<TCliFailure> failure = CliFailureOf([&] {
         TdatViewer config(kx::AppPaths::ConfigFileForRun(line.configFile));
+        if (!config.LoadProblem().isEmpty())
+            err << config.LoadProblem() << Qt::endl;
         TTrafficLog trafficLog;
         TInstrument instrument;
         trafficLog.Attach(instrument.Link());

@@ -28,21 +28,20 @@ TdatViewer::TdatViewer(const QString& iniPath) : FFileName(iniPath)
     if (!file.isFile())
         return;
     if (file.size() > MaxFileSize) {
-        kx::dialogs().showWarning(
+        FLoadProblem =
             QStringLiteral("The configuration %1 is too large (%2 bytes; a configuration is at most %3): "
                            "the default settings are used and the file is left as it is")
                 .arg(iniPath)
                 .arg(file.size())
-                .arg(MaxFileSize));
+                .arg(MaxFileSize);
         return;
     }
     auto ini = std::make_unique<TIniFile>();
     if (ini->Load(iniPath))
         FIni = std::move(ini);
     else
-        kx::dialogs().showWarning(
-            QStringLiteral("The configuration %1 cannot be read: the default settings are used")
-                .arg(iniPath));
+        FLoadProblem =
+            QStringLiteral("The configuration %1 cannot be read: the default settings are used").arg(iniPath);
 }
 
 TdatViewer::~TdatViewer()

@@ -18,7 +18,8 @@ public:
     // Reads iniPath once when it exists (first removing a "<iniPath>.saving" that a save cut
     // short left behind). Without the file there is no memory copy: every getter gives its
     // default, every setter does nothing and no file is created. A file that cannot be read or
-    // is larger than MaxFileSize is treated the same way (and left as it is), after a warning.
+    // is larger than MaxFileSize is treated the same way (and left as it is); LoadProblem says
+    // why, for whoever runs the program to show.
     explicit TdatViewer(const QString& iniPath = DefaultIniPath());
     // Writes the configuration back (when it changed) at the end of a normal run.
     ~TdatViewer();
@@ -34,6 +35,9 @@ public:
     static QByteArray DefaultCommsLoggingFile();
 
     const QString& FileName() const { return FFileName; }
+    // Why an existing file was not taken (too large, unreadable); empty when it was, or when
+    // there was none.
+    const QString& LoadProblem() const { return FLoadProblem; }
     // True when the file existed at start, so settings are kept.
     bool HasFile() const { return FIni != nullptr; }
     // Writes the memory copy through a temporary file and a rename, whether changed or not;
@@ -96,6 +100,7 @@ private:
     void WriteBool(const char* section, const char* key, bool value);
 
     QString FFileName;
+    QString FLoadProblem;
     std::unique_ptr<TIniFile> FIni;
     bool FChanged = false;
     char FDecimalPointChar = 0; // chosen in this run; 0 until then

@@ -8,6 +8,7 @@
 #include "CliRunner.h"
 #include "ComSettings.h"
 #include "CommandLine.h"
+#include "DialogService.h"
 #include "FrmMain.h"
 #include "QuitSignals.h"
 #include "ViewerApplication.h"
@@ -31,6 +32,8 @@ namespace
 int RunWindow(TdatViewer& dat, const TCommandLine& options)
 {
     TFrmMain window(dat, kx::AppPaths::ForRunningProgram().DataProgramPath());
+    if (!dat.LoadProblem().isEmpty())
+        QTimer::singleShot(0, &window, [&dat] { kx::dialogs().showWarning(dat.LoadProblem()); });
     // A logout or a kill ends the run as closing the window does (boxes still open included),
     // so the configuration is written back.
     const TQuitSignals quitSignals([&window] {

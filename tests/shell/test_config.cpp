@@ -219,11 +219,11 @@ TEST(Config, AnOversizedFileIsRefusedWithAWarningAndNeverOverwritten)
         TdatViewer dat(path);
         EXPECT_FALSE(dat.HasFile());
         ExpectDefaults(dat);
+        EXPECT_TRUE(dat.LoadProblem().contains("too large")) << dat.LoadProblem().toStdString();
         dat.SetBaudRate(1200);
         dat.Save();
     }
-    ASSERT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning).size(), 1);
-    EXPECT_TRUE(dialogs.texts().first().contains("too large")) << dialogs.texts().first().toStdString();
+    EXPECT_TRUE(dialogs.shown.empty()) << "the store tells; the window or the command line shows";
     EXPECT_EQ(ReadFile(path), text);
 }
 
