@@ -5,6 +5,11 @@
 namespace kx
 {
 
+namespace
+{
+constexpr qsizetype MaxWholeName = 8;
+}
+
 QString ResultWords(TTransactResult result)
 {
     switch (result) {
@@ -37,6 +42,12 @@ QByteArray CommandName(const QByteArray& command)
         if (digits)
             text = text.mid(semicolon + 1);
     }
+    // A short command is its own name ("COF11", "MSV?,0", "LIC?2"); a longer one, or one
+    // carrying a text or a masked passcode, is named by its mnemonic.
+    const qsizetype semicolon = text.indexOf(';');
+    const QByteArray whole = semicolon < 0 ? text : text.left(semicolon);
+    if (!whole.isEmpty() && whole.size() <= MaxWholeName && !whole.contains('"') && !whole.contains('*'))
+        return whole;
     qsizetype end = 0;
     while (end < text.size() &&
            ((text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= 'a' && text[end] <= 'z')))

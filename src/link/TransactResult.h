@@ -25,11 +25,12 @@ inline QString ConnectionLostText()
 
 // "refused", "not answered", ...: what happened, to follow the name of the command.
 QString ResultWords(TTransactResult result);
-// "TDD1 not answered", "the indicator refused BCA2" style: names the command's mnemonic (its
-// first letters up to a digit, '?', ',' or ';', without the unit address prefix) and what became
-// of it. A lost or absent connection is told as such, without the command.
+// "TDD1 not answered", "the indicator refused BCA2" style: names the command (CommandName)
+// and what became of it. A lost or absent connection is told as such, without the command.
 QString DescribeFailure(const QByteArray& command, TTransactResult result);
-// The mnemonic of a command as sent: "S01;ENU?;" gives "ENU?", "BCA3ABCD;" gives "BCA3".
+// The name of a command as sent, without its unit address prefix: a short command whole
+// ("S01;ENU?;" gives "ENU?", "COF11;" gives "COF11"), a longer one by its mnemonic and first
+// digit ("BCA3ABCDEF0123;" gives "BCA3"); passcode digits never show.
 QByteArray CommandName(const QByteArray& command);
 
 } // namespace kx

@@ -40,21 +40,6 @@ struct WaitCursor {
     }
 };
 
-// Names the command whole ("COF11", "MSV?,0"), where the link's short name would stop at its
-// first digit or at the "?".
-QString NameFailure(const QByteArray& name, TTransactResult result)
-{
-    switch (result) {
-    case TTransactResult::Refused:
-        return QStringLiteral("the indicator refused %1").arg(QLatin1String(name));
-    case TTransactResult::ConnectionLost:
-    case TTransactResult::NotConnected:
-        return kx::DescribeFailure(name, result);
-    default:
-        return QStringLiteral("%1 %2").arg(QLatin1String(name), kx::ResultWords(result));
-    }
-}
-
 bool LineGone(TTransactResult result)
 {
     return result == TTransactResult::ConnectionLost || result == TTransactResult::NotConnected;
@@ -117,12 +102,12 @@ bool TLogSampler::ChooseOutputFormat()
     if (FHasIOWord)
         return true;
     if (LineGone(FLink.LastResult())) {
-        FFailure = NameFailure("COF12", FLink.LastResult());
+        FFailure = kx::DescribeFailure("COF12", FLink.LastResult());
         return false;
     }
     if (FLink.Transact(prefix + "COF11;", false, &TCommandLink::CheckedAckReply))
         return true;
-    FFailure = NameFailure("COF11", FLink.LastResult());
+    FFailure = kx::DescribeFailure("COF11", FLink.LastResult());
     return false;
 }
 
@@ -137,11 +122,11 @@ QString TLogSampler::StreamFailure() const
         return {};
     // A refused "MSV?,0;" leaves the indicator silent: nothing will follow.
     if (!FRefused.isEmpty() && FLogMode == lgContinuous)
-        return NameFailure(FRefused, TTransactResult::Refused);
+        return kx::DescribeFailure(FRefused, TTransactResult::Refused);
     if (kx::clock().steadyMs() - FLastValidMs <= SilenceAllowedMs())
         return {};
     if (!FRefused.isEmpty())
-        return NameFailure(FRefused, TTransactResult::Refused);
+        return kx::DescribeFailure(FRefused, TTransactResult::Refused);
     if (FLastReplyTime < 0)
         return QStringLiteral("the indicator sent no samples");
     return QStringLiteral("the indicator stopped sending samples at %1 s").arg(FLastReplyTime, 0, 'f', 2);

@@ -564,7 +564,10 @@ TEST(TransactResult, NamesTheCommandAndWhatBecameOfIt)
     } cases[] = {
         {"TDD1", TTransactResult::NoAnswer, "TDD1 not answered"},
         {"S01;ENU?;", TTransactResult::Unreadable, "ENU? answered with a reply that cannot be read"},
-        {"BCA2ABCDEF;", TTransactResult::Refused, "the indicator refused BCA2"},
+        {"BCA2ABCDEF0123;", TTransactResult::Refused, "the indicator refused BCA2"},
+        {"COF11;", TTransactResult::Refused, "the indicator refused COF11"},
+        {"MSV?,0;", TTransactResult::Refused, "the indicator refused MSV?,0"},
+        {"PCD1234", TTransactResult::NoAnswer, "PCD not answered"},
         {"PCD123456", TTransactResult::Refused, "the indicator refused PCD"},
         {"TDD1", TTransactResult::ConnectionLost, "Connection to the indicator lost"},
     };
