@@ -81,16 +81,26 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
         }
     }
     FIOInterface->Write(data);
-    if (TrafficWanted())
+    if (FTrafficWanted)
         emit Traffic("out", MaskPasscode(data));
     emit TerminalLine(shown);
 }
 
-// The traffic log's copy of the bytes is made only while somebody logs them.
-bool TCommandLink::TrafficWanted() const
+// The traffic log's copy of the bytes is made only while somebody logs them. Whether somebody
+// does is noted as subscriptions come and go, so the receive path asks nothing of the
+// meta-object. (Should a subscriber go without a disconnect being noted, the flag only stays
+// true: a copy made for nobody, never a line lost.)
+void TCommandLink::connectNotify(const QMetaMethod& signal)
 {
-    static const QMetaMethod traffic = QMetaMethod::fromSignal(&TCommandLink::Traffic);
-    return isSignalConnected(traffic);
+    if (signal == QMetaMethod::fromSignal(&TCommandLink::Traffic))
+        FTrafficWanted = true;
+}
+
+void TCommandLink::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid method stands for a disconnect of every signal at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TCommandLink::Traffic))
+        FTrafficWanted = isSignalConnected(QMetaMethod::fromSignal(&TCommandLink::Traffic));
 }
 
 void TCommandLink::Log(const QByteArray& message)
@@ -188,7 +198,7 @@ void TCommandLink::EndReply(char terminator)
     }
     if (reply.isEmpty())
         return;
-    if (TrafficWanted())
+    if (FTrafficWanted)
         emit Traffic("in", reply + terminator);
     DispatchReply(reply);
 }

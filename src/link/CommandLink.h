@@ -176,8 +176,12 @@ private:
     void RunNestedUntil(const std::function<bool()>& done);
     void WakeNestedLoops();
     bool ParsePrefixed(const QByteArray& reply);
-    bool TrafficWanted() const;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
     std::unique_ptr<TIOIface> FIOInterface;
     Tcommsobj FParser;
     QByteArray FRxLine;
@@ -191,6 +195,7 @@ private:
     bool FUnreadSeen = false;             // the waiting transaction saw a reply it could not read
     TRefusal FRefusal = TRefusal::Silent; // how the waiting transaction's refusal is told
     bool FLost = false;
+    bool FTrafficWanted = false; // somebody subscribes to Traffic
     TTransactResult FLastResult = TTransactResult::Answered;
     QByteArray FLastCommand;
     int FWaitTicksLeft = 0;
