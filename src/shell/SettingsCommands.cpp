@@ -55,13 +55,15 @@ QList<QByteArray> ReadLines(const QString& path)
     return SettingsFile::SplitLines(text);
 }
 
-// The bytes whole on standard output, after whatever the text stream still holds.
+// The bytes whole on standard output, after whatever the text stream still holds, through the
+// stream's own device (the run's checked standard output), never a second handle on it.
 void WriteStandardOutput(QTextStream& out, const QByteArray& bytes)
 {
     out.flush();
-    QFile file;
-    if (!file.open(stdout, QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw kx::ViewerError(QStringLiteral("Write error on standard output. %1").arg(file.errorString()));
+    QIODevice* device = out.device();
+    if (!device || device->write(bytes) != bytes.size())
+        throw kx::ViewerError(QStringLiteral("Cannot write to standard output: %1")
+                                  .arg(device ? device->errorString() : QStringLiteral("no device")));
 }
 
 const QLatin1String kNothingToWrite("Nothing to write: the indicator holds these settings");
