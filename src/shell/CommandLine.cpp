@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -178,11 +179,18 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     if (help || version)
         return true;
     // What no verb takes would otherwise open the window, where a script waits for ever.
+    // An option several verbs share (--json) is the running verb's own too.
+    const auto ownOption = [&](const QString& name) {
+        return verb &&
+               std::any_of(verb->options.cbegin(), verb->options.cend(),
+                           [&](const QCommandLineOption& o) { return o.names().constFirst() == name; });
+    };
     for (const TCliVerb& v : CliVerbs()) {
         if (&v == verb)
             continue;
         for (qsizetype i = 1; i < v.options.size(); ++i)
-            if (parser.isSet(v.options[i].names().constFirst()))
+            if (parser.isSet(v.options[i].names().constFirst()) &&
+                !ownOption(v.options[i].names().constFirst()))
                 return Refuse(error, QStringLiteral("--%1 works only with --%2")
                                          .arg(v.options[i].names().constFirst(), v.name));
     }
