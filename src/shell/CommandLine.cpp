@@ -153,9 +153,16 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     QList<QCommandLineOption> all{helpOption,    versionOption, configOption,
                                   connectOption, yesOption,     quietOption};
     parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption});
+    QStringList added;
     for (const TCliVerb& v : CliVerbs()) {
-        parser.addOptions(v.options);
-        all << v.options;
+        // An option several verbs share (--json) is added once.
+        for (const QCommandLineOption& option : v.options) {
+            if (added.contains(option.names().constFirst()))
+                continue;
+            added << option.names().constFirst();
+            parser.addOption(option);
+            all << option;
+        }
     }
     if (!parser.parse(arguments))
         return Refuse(error, parser.errorText());

@@ -154,7 +154,8 @@ TEST_F(CalibrationVerbs, ARestoreNamesTheBlocksNotTakenAndStoresNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
         StartSim({c.fault});
-        EXPECT_EQ(Viewer({"--restore-cal", file}), 1);
+        // The faults count every BCA command: no backup reads the blocks first.
+        EXPECT_EQ(Viewer({"--restore-cal", file, "--no-backup"}), 1);
         EXPECT_EQ(Failure(), c.failure);
         EXPECT_EQ(BlockWrites(), c.writes);
         EXPECT_FALSE(received.last().startsWith("TDD1")) << "no store after a failed block";

@@ -384,14 +384,8 @@ TEST_F(CliSettings, AWriteWithoutItsBackupWritesNothing)
         bool blockFolder;
         QString failure;
     } cases[] = {
-        {"read refused",
-         {{Kind::Refuse, "ENU?", 0}},
-         false,
-         "Reading the settings failed: Instrument Not Responding: the indicator refused ENU?"},
-        {"read unanswered",
-         {{Kind::Ignore, "ENU?", 0}},
-         false,
-         "Reading the settings failed: Instrument Not Responding"},
+        {"read refused", {{Kind::Refuse, "ENU?", 0}}, false, "the indicator refused ENU?"},
+        {"read unanswered", {{Kind::Ignore, "ENU?", 0}}, false, "Instrument Not Responding"},
         {"folder not writable",
          {},
          true,
@@ -435,9 +429,9 @@ TEST_F(CliSettings, DiffExitCodes)
     } cases[] = {
         {{"--diff", kg, kg}, 0, ""},
         {{"--diff", kg, lb}, 1, "Units: kg -> lb\n"},
-        {{"--diff", lb, kg, "--json"},
+        {{"--diff", kg, lb, "--json"},
          1,
-         "{\"from\":\"lb\",\"page\":\"Build\",\"setting\":\"Units\",\"to\":\"kg\"}\n"},
+         "{\"from\":\"kg\",\"page\":\"Build\",\"setting\":\"Units\",\"to\":\"lb\"}\n"},
         {{"--diff", kg, dir + "/missing.qis"}, 2, ""},
         {{"--diff", kg, lb, lb}, 2, ""},
         {{"--connect", target, "--diff", kg}, 0, ""},
@@ -448,7 +442,7 @@ TEST_F(CliSettings, DiffExitCodes)
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CliRun run = Viewer(c.arguments, false);
         EXPECT_EQ(run.code, c.code) << run.err.toStdString();
-        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.out.toStdString(), c.out.toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 // The difference of two settings records in the pages' words, and the history folder that
 // keeps the backups of every unit.
 #include "SettingsDiff.h"
+#include "SettingsFile.h"
 #include "SettingsHistory.h"
 #include "SettingsRecord.h"
 #include "TestUtil.h"
@@ -137,9 +138,7 @@ TEST_F(History, BackupsAreNamedAndListedByTime)
     history.SaveSettings(held, at);
 
     TdataM90 back;
-    QFile file(first);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    back.ApplyLines(file.readAll().split('\n'));
+    back.ApplyLines(SettingsFile::Read(first));
     EXPECT_EQ(back.Units, 3);
 
     const QList<TSettingsHistory::TBackup> backups = history.Backups("1234567");
