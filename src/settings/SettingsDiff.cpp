@@ -5,6 +5,8 @@
 #include "SettingsRecord.h"
 #include "ValueText.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -107,6 +109,18 @@ QString Quoted(const QByteArray& text)
     return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"');
 }
 
+// The binding of every row, looked up once.
+const Binding* BindingOf(const TRow& row)
+{
+    static const std::vector<const Binding*> bindings = [] {
+        std::vector<const Binding*> all;
+        for (const TRow& r : kRows)
+            all.push_back(SettingsBindings::Find(r.control));
+        return all;
+    }();
+    return bindings[std::size_t(&row - kRows)];
+}
+
 class TComparer
 {
 public:
@@ -134,7 +148,7 @@ public:
 private:
     void CompareRow(const TRow& row, int n)
     {
-        const Binding* binding = SettingsBindings::Find(row.control);
+        const Binding* binding = BindingOf(row);
         if (!binding)
             return;
         const int element = binding->group == Group::Settings && row.count == 1 ? binding->element : n;
