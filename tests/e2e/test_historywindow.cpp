@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -151,6 +152,44 @@ TEST(HistoryWindow, AWriteWhoseBackupFailsWritesNothing)
             EXPECT_FALSE(command.startsWith("ENU3") || command.startsWith("TDD")) << command.constData();
         EXPECT_EQ(*rig.sim->indicator().settings().query("ENU", {}), "2");
     }
+}
+
+// Compare with File: the file against the settings on the pages, or against the indicator's
+// as last read, chosen in the box.
+TEST(HistoryWindow, CompareWithFileSetsTheFileAgainstThePagesOrTheIndicator)
+{
+    ViewerRig rig;
+    ReadSettings(rig);
+    TFrmMain& window = *rig.window;
+    window.Settings().Working.Units = 1; // g on the pages, kg in the indicator
+    const QString path = rig.dir + "/lb.qis";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ENU3\r\n");
+    file.close();
+
+    QList<QStringList> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<TFrmCompare*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QStringList rows;
+        for (int i = 0; i < box->LvChanges->topLevelItemCount(); ++i)
+            rows << box->LvChanges->topLevelItem(i)->text(1) + ": " +
+                        box->LvChanges->topLevelItem(i)->text(2) + " -> " +
+                        box->LvChanges->topLevelItem(i)->text(3);
+        shown << rows;
+        if (box->CBxAgainst->currentIndex() + 1 < box->CBxAgainst->count())
+            box->CBxAgainst->setCurrentIndex(box->CBxAgainst->currentIndex() + 1);
+        else
+            box->BtnClose->click();
+    });
+    poll.start(20);
+    rig.dialogs.fileNames = {path};
+    window.Menus().CompareWithFile1->trigger();
+    EXPECT_EQ(shown, (QList<QStringList>{{"Units: g -> lb"}, {"Units: kg -> lb"}}));
+    EXPECT_EQ(window.Settings().Working.Units, 1) << "comparing changes nothing";
 }
 
 } // namespace
