@@ -169,10 +169,11 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
     TWriteSettingsWorkflow write(link, settings, host);
     write.SetHistory(history, false);
     const TdataM90 held = settings.Instrument;
-    const TWriteSettingsWorkflow::TOutcome outcome = write.Run(dryRun);
-    if (!write.Backup().isEmpty())
-        io.progress << "Settings of " << QString::fromLatin1(held.UnitSerial) << " kept in " << write.Backup()
+    write.OnBackup = [&](const QString& path) {
+        io.progress << "Settings of " << QString::fromLatin1(held.UnitSerial) << " kept in " << path
                     << Qt::endl;
+    };
+    const TWriteSettingsWorkflow::TOutcome outcome = write.Run(dryRun);
     const int code = WriteOutcome(write, outcome, io);
     // What reached the indicator, also when the write broke off after some of it.
     if (!dryRun) {

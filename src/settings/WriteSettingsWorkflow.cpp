@@ -172,6 +172,8 @@ bool TWriteSettingsWorkflow::MakeBackup()
     } else {
         try {
             FBackup = FHistory->SaveSettings(held, QDateTime::currentDateTime());
+            if (OnBackup)
+                OnBackup(FBackup);
             return true;
         } catch (const kx::ViewerError& e) {
             why = e.message();

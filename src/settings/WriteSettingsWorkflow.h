@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TCommandLink;
 class TSettingsHistory;
@@ -46,6 +47,8 @@ public:
     void SetHistory(const TSettingsHistory* history, bool readFirst);
     // The backup the last run made; empty when it made none.
     const QString& Backup() const { return FBackup; }
+    // Told the backup's path as soon as it is made, before anything is written.
+    std::function<void(const QString& path)> OnBackup;
     // A text for outcomes that are failures; empty otherwise.
     const QString& Failure() const { return FFailure; }
     // What the write could not carry as the record holds it (a text sent without some of its
