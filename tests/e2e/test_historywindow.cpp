@@ -2,6 +2,7 @@
 // changes stays open while the window's timers run, Cancel writes nothing, and a write whose
 // backup cannot be made writes nothing.
 #include "CommandLink.h"
+#include "HistoryDialog.h"
 #include "Indicator.h"
 #include "MainMenus.h"
 #include "SettingsCompareDialog.h"
@@ -190,6 +191,44 @@ TEST(HistoryWindow, CompareWithFileSetsTheFileAgainstThePagesOrTheIndicator)
     window.Menus().CompareWithFile1->trigger();
     EXPECT_EQ(shown, (QList<QStringList>{{"Units: g -> lb"}, {"Units: kg -> lb"}}));
     EXPECT_EQ(window.Settings().Working.Units, 1) << "comparing changes nothing";
+}
+
+// History, Write to indicator: an ordinary write of the backup's file, which keeps a backup of
+// its own first.
+TEST(HistoryWindow, WritingABackupIsAnOrdinaryWriteWithItsOwnBackup)
+{
+    ViewerRig rig;
+    ReadSettings(rig);
+    ASSERT_TRUE(QDir().mkpath(rig.dir + "/history/1234567"));
+    QFile old(rig.dir + "/history/1234567/2026-01-02T03-04-05.qis");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("ENU3\r\nBUZ1\r\n");
+    old.close();
+
+    QStringList listed;
+    bool written = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<TFrmHistory*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!written) {
+            written = true; // the write's own loops turn this timer too
+            for (int i = 0; i < box->LvBackups->topLevelItemCount(); ++i)
+                listed << box->LvBackups->topLevelItem(i)->text(0) + " " +
+                              box->LvBackups->topLevelItem(i)->text(1);
+            box->BtnWrite->click(); // runs the write inside the box's loop
+            listed << QString::number(box->LvBackups->topLevelItemCount());
+        } else {
+            box->BtnClose->click();
+        }
+    });
+    poll.start(20);
+    rig.window->Menus().History1->trigger();
+    EXPECT_EQ(listed, (QStringList{"2026-01-02 03:04:05 settings", "2"}));
+    EXPECT_EQ(*rig.sim->indicator().settings().query("ENU", {}), "3");
+    EXPECT_EQ(*rig.sim->indicator().settings().query("BUZ", {}), "1");
+    EXPECT_EQ(Backups(rig).size(), 2);
 }
 
 } // namespace
