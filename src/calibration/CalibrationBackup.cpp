@@ -3,6 +3,7 @@
 #include "CEVersionInfo.h"
 #include "CalibrationFrame.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
 #include "SettingsModel.h"
@@ -18,9 +19,10 @@ namespace
 const QByteArray Header = "Header";
 const QByteArray CalData = "CalData";
 
+// The file names each block as the command that carries it does ("BCA2").
 QByteArray BlockKey(int n)
 {
-    return "BCA" + QByteArray::number(n);
+    return kx::Command(kx::Cmd::BCA, n);
 }
 
 QByteArray BlockContent(const QByteArray& line)
@@ -257,7 +259,7 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
     TCommandLink& link = FFrame.Link();
     TBlockRead read;
     for (int n = 0; n < BlockCount; ++n) {
-        const QByteArray query = "BCA?" + QByteArray::number(n) + ';';
+        const QByteArray query = kx::Query(kx::Cmd::BCA, n) + ';';
         TTransactResult result = TTransactResult::Answered;
         if (!link.Transact(query, false, &TCommandLink::TextReply))
             result = link.LastResult();
@@ -281,7 +283,7 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
 
 QByteArray TCalibrationBackup::BlockCommand(const QByteArray& line)
 {
-    return "BCA" + BlockContent(line) + ';';
+    return kx::Command(kx::Cmd::BCA, BlockContent(line)) + ';';
 }
 
 QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByteArray>& list)

@@ -2,6 +2,7 @@
 
 #include "CalibrationHost.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
@@ -67,9 +68,9 @@ bool TCalibrationFrame::Command(const QByteArray& command, int ticks)
                                &TCommandLink::CheckedAckReply);
 }
 
-std::optional<qint32> TCalibrationFrame::Query(const QByteArray& query, const QByteArray& mnemonic)
+std::optional<qint32> TCalibrationFrame::Query(kx::Cmd cmd)
 {
-    if (!FLink.Transact(query, false, &TCommandLink::IntegerReply, mnemonic))
+    if (!FLink.Transact(kx::Query(cmd), false, &TCommandLink::IntegerReply, kx::Mnemonic(cmd)))
         return std::nullopt;
     return FLink.ReplyValue;
 }
@@ -88,7 +89,7 @@ bool TCalibrationFrame::AskSaveCalibration(const QString& question)
 
 void TCalibrationFrame::StoreCalibration()
 {
-    if (!Command("TDD1;"))
+    if (!Command(kx::Command(kx::Cmd::TDD, 1) + ';'))
         throw kx::ViewerError(QStringLiteral("Save settings to indicator failed"));
     FSettings.SetInStep(false);
 }

@@ -1,5 +1,6 @@
 #include "CommandLink.h"
 
+#include "CommandTable.h"
 #include "SecretText.h"
 
 #include <QEventLoop>
@@ -452,17 +453,17 @@ void TCommandLink::ResetLink()
 
 void TCommandLink::AckReply(const QByteArray& reply)
 {
-    if (reply == "0")
+    if (reply == kx::AckWord)
         EndTransaction(true);
-    else if (reply == "?")
+    else if (reply == kx::RefusalWord)
         EndTransaction(false);
 }
 
 void TCommandLink::CheckedAckReply(const QByteArray& reply)
 {
-    if (reply == "0") {
+    if (reply == kx::AckWord) {
         EndTransaction(true);
-    } else if (reply == "?") {
+    } else if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
     }
@@ -470,7 +471,7 @@ void TCommandLink::CheckedAckReply(const QByteArray& reply)
 
 void TCommandLink::TextReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
         return;
@@ -487,7 +488,7 @@ bool TCommandLink::ParsePrefixed(const QByteArray& reply)
 
 void TCommandLink::IntegerReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;
@@ -502,7 +503,7 @@ void TCommandLink::IntegerReply(const QByteArray& reply)
 
 void TCommandLink::WfpReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;
@@ -518,7 +519,7 @@ void TCommandLink::WfpReply(const QByteArray& reply)
 
 void TCommandLink::LicReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;

@@ -1,6 +1,7 @@
 #include "Instrument.h"
 
 #include "ComSettings.h"
+#include "CommandTable.h"
 #include "DeferredDialogs.h"
 #include "DialogService.h"
 #include "IOIfaceConfigure.h"
@@ -92,6 +93,13 @@ void TInstrument::TransportDisconnected()
     emit ConnectedChanged(false);
 }
 
+namespace
+{
+// The stop is sent to this address: every unit on the line stops its output, whichever
+// address the connection was set up with.
+constexpr int StopAddress = 98;
+} // namespace
+
 bool TInstrument::StopAndEnquire()
 {
     // A page turned to inside a wait (this enquiry's own, or a workflow's) must not start a
@@ -103,9 +111,9 @@ bool TInstrument::StopAndEnquire()
         explicit BusyWhile(TInstrument* s) : self(s) { emit self->Busy(true); }
         ~BusyWhile() { emit self->Busy(false); }
     } busy(this);
-    FLink->SendCommand("S98;STP;", false);
-    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + "ENU?;", false,
-                           &TCommandLink::IntegerReply, "ENU");
+    FLink->SendCommand(TCommandLink::AddressPrefix(StopAddress) + kx::Command(kx::Cmd::STP) + ';', false);
+    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + kx::Query(kx::Cmd::ENU) + ';',
+                           false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::ENU));
 }
 
 void TInstrument::SendUserCommand(const QByteArray& command)

@@ -1,5 +1,7 @@
 #include "PollCycle.h"
 
+#include "CommandTable.h"
+
 void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 {
     if (mode < TCommandLink::ModeCount)
@@ -26,10 +28,11 @@ void TPollCycle::DisplayPoll()
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        Send(TCommandLink::AddressPrefix(FLink.UnitAddress) + "ESR?;", pkStatus);
+        Send(TCommandLink::AddressPrefix(FLink.UnitAddress) + kx::Query(kx::Cmd::ESR) + ';', pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
-        Send("FPL?;", pkDisplay);
+        static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';
+        Send(displayPoll, pkDisplay);
     }
 }
 

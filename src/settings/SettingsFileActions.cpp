@@ -1,6 +1,7 @@
 #include "SettingsFileActions.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsFile.h"
 #include "SettingsModel.h"
@@ -67,7 +68,8 @@ bool TSettingsFileActions::AskProtectedPort()
     QObject asking; // the subscription lasts for this query only
     QObject::connect(&FLink, &TCommandLink::ProtectedPort, &asking,
                      [this](int port) { FSettings.Working.SetProtectedPort(port); });
-    return FLink.Transact("WFP?", false, &TCommandLink::WfpReply, "WFP");
+    return FLink.Transact(kx::Query(kx::Cmd::WFP), false, &TCommandLink::WfpReply,
+                          kx::Mnemonic(kx::Cmd::WFP));
 }
 
 void TSettingsFileActions::SaveFile(const QString& path)

@@ -1,6 +1,7 @@
 #include "WriteSettingsWorkflow.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingNames.h"
@@ -13,6 +14,12 @@
 
 namespace
 {
+
+// Makes the indicator keep its settings over a power cycle.
+QByteArray StoreCommand()
+{
+    return kx::Command(kx::Cmd::TDD, 1);
+}
 
 class THourglass
 {
@@ -167,14 +174,15 @@ bool TWriteSettingsWorkflow::PasscodeStep()
 {
     if (!TdataM90::HasBuildCommands(FChanges))
         return true;
-    if (!FLink.Transact("PCD?", false, &TCommandLink::IntegerReply, "PCD")) {
+    const QByteArray query = kx::Query(kx::Cmd::PCD);
+    if (!FLink.Transact(query, false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::PCD))) {
         const TTransactResult result = FLink.LastResult();
         FOutcome =
             result == TTransactResult::ConnectionLost ? TOutcome::ConnectionLost : TOutcome::PasscodeUnknown;
         FFailure = result == TTransactResult::ConnectionLost
                        ? kx::ConnectionLostText()
                        : QStringLiteral("Passcode query failed: %1; nothing written")
-                             .arg(kx::DescribeFailure("PCD?", result));
+                             .arg(kx::DescribeFailure(query, result));
         return false;
     }
     if (FLink.ReplyValue == 0)
@@ -185,7 +193,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
         FFailure = QStringLiteral("Passcode needed: nothing written");
         return false;
     }
-    if (FLink.Transact("PCD" + *passcode, false, &TCommandLink::CheckedAckReply))
+    if (FLink.Transact(kx::Command(kx::Cmd::PCD, *passcode), false, &TCommandLink::CheckedAckReply))
         return true;
     const TTransactResult result = FLink.LastResult();
     if (result == TTransactResult::ConnectionLost) {
@@ -197,7 +205,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
     } else {
         FOutcome = TOutcome::PasscodeUnknown;
         FFailure = QStringLiteral("Passcode not confirmed: %1; nothing written")
-                       .arg(kx::DescribeFailure("PCD", result));
+                       .arg(kx::DescribeFailure(kx::Command(kx::Cmd::PCD), result));
     }
     return false;
 }
@@ -255,9 +263,9 @@ void TWriteSettingsWorkflow::WriteFailed()
 void TWriteSettingsWorkflow::Store(bool alsoLock)
 {
     const THourglass hourglass(FHost);
-    Step("TDD1");
+    Step(StoreCommand());
     if (alsoLock)
-        Step("PCD");
+        Step(kx::Command(kx::Cmd::PCD));
 }
 
 // One of the final transactions; after a lost line none is tried.
@@ -266,7 +274,7 @@ bool TWriteSettingsWorkflow::Step(const QByteArray& command)
     if (FFailedResult == TTransactResult::ConnectionLost)
         return false;
     if (FLink.Transact(command, false, &TCommandLink::CheckedAckReply)) {
-        if (command == "TDD1")
+        if (command == StoreCommand())
             FStored = true;
         return true;
     }

@@ -1,6 +1,7 @@
 // The viewer's reading of the settings vocabulary against the simulator's, over a real TCP
 // connection: the viewer's link and codec on one side, the simulator's own parser on the other.
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "IOIface.h"
 #include "Indicator.h"
 #include "LinkHooks.h"
@@ -10,6 +11,7 @@
 #include "Simulator.h"
 #include "TestUtil.h"
 
+#include <QMap>
 #include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -143,6 +145,61 @@ TEST_F(CrossCheck, DefaultRecordIsAcceptedLineByLine)
     WriteAll(TdataM90());
     EXPECT_EQ(sim->commandCount(), 51);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// What the command table says of each reply holds for the indicator the simulator plays:
+// every query form is answered in its shape, every command form acknowledged.
+TEST_F(CrossCheck, TheCommandTableDescribesTheReplies)
+{
+    using kx::Cmd;
+    using Shape = kx::TReplyShape;
+    Start();
+    // The queries that select a port, point, line or block.
+    const QMap<Cmd, int> selected = {{Cmd::IAD, 1}, {Cmd::LBT, 0}, {Cmd::BDX, 1}, {Cmd::PST, 1},
+                                     {Cmd::RBT, 0}, {Cmd::LIC, 1}, {Cmd::LIV, 1}, {Cmd::BCA, 1}};
+    for (const kx::TCommandInfo& info : kx::CommandTable) {
+        if (info.query == Shape::NotSent)
+            continue;
+        const QByteArray query =
+            selected.contains(info.cmd) ? kx::Query(info.cmd, selected[info.cmd]) : kx::Query(info.cmd);
+        const QByteArray reply = Ask(query);
+        EXPECT_NE(reply, NoReply) << query.constData();
+        EXPECT_NE(reply, "?") << query.constData();
+        bool integer = false;
+        reply.trimmed().toInt(&integer);
+        if (info.query == Shape::Integer)
+            EXPECT_TRUE(integer) << query.constData() << " answered " << reply.constData();
+        else
+            EXPECT_FALSE(reply.isEmpty()) << query.constData();
+    }
+
+    // The settings as a new record writes them; the other commands as the workflows send them.
+    const QList<QByteArray> settings = TdataM90().GetCommands();
+    const QMap<Cmd, QByteArray> commands = {{Cmd::FPL, kx::Command(Cmd::FPL, 1)},
+                                            {Cmd::STP, kx::Command(Cmd::STP)},
+                                            {Cmd::COF, kx::Command(Cmd::COF, 12)},
+                                            {Cmd::TDD, kx::Command(Cmd::TDD, 1)},
+                                            {Cmd::PCD, kx::Command(Cmd::PCD)},
+                                            {Cmd::LDW, kx::Command(Cmd::LDW)},
+                                            {Cmd::LWT, kx::Command(Cmd::LWT)},
+                                            {Cmd::LIC, kx::Command(Cmd::LIC, 1)},
+                                            {Cmd::BCA, kx::Command(Cmd::BCA, Ask(kx::Query(Cmd::BCA, 1)))}};
+    for (const kx::TCommandInfo& info : kx::CommandTable) {
+        if (info.command == Shape::NotSent)
+            continue;
+        ASSERT_EQ(info.command, Shape::Ack) << info.mnemonic;
+        QByteArray command = commands.value(info.cmd);
+        for (const QByteArray& line : settings)
+            if (command.isEmpty() && kx::CommandOf(line) == info.cmd)
+                command = line;
+        if (command.isEmpty()) {
+            ADD_FAILURE() << "no command sent for " << info.mnemonic;
+            continue;
+        }
+        EXPECT_EQ(Ask(command), "0") << command.constData();
+        if (info.cmd == Cmd::LDW || info.cmd == Cmd::LWT)
+            PollStatus(kx::Query(info.cmd)); // the calibration ends before the next command
+    }
 }
 
 TEST_F(CrossCheck, EveryQueryIsAnsweredAndReadsBackTheSimulatorsState)
