@@ -263,17 +263,17 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
         TTransactResult result = TTransactResult::Answered;
         if (!link.Transact(query, false, &TCommandLink::TextReply))
             result = link.LastResult();
-        else if (!NamesBlock(link.ReplyText, n) || !Sendable(link.ReplyText))
+        else if (!NamesBlock(link.ReplyText(), n) || !Sendable(link.ReplyText()))
             result = TTransactResult::Unreadable;
         if (LineGone(result))
             throw kx::ViewerError(kx::DescribeFailure(query, result));
         if (result == TTransactResult::Answered) {
-            read.list.append(BlockKey(n) + '=' + link.ReplyText);
+            read.list.append(BlockKey(n) + '=' + link.ReplyText());
             continue;
         }
         read.failures.append({n, query, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late reply is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late reply is not taken for the next block
         if (warn)
             kx::dialogs().showWarning(
                 QStringLiteral("Reading calibration information from indicator failed"));
@@ -299,7 +299,7 @@ QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByt
             throw kx::ViewerError(kx::DescribeFailure(command, result));
         failures.append({n, command, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late answer is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late answer is not taken for the next block
     }
     return failures;
 }

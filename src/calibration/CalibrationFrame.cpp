@@ -16,15 +16,15 @@ void TCalibrationFrame::BeginCalibration()
 {
     FBusy = true;
     FHost.SetCalibrating(true);
-    FLink.CalibrationBusy = true;
+    FLink.SetCalibrationBusy(true);
     // A reply to a poll already on its way arrives and is consumed before the first command.
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     FHost.ShowCalibrationDisplay(BusyDisplay);
 }
 
 void TCalibrationFrame::EndCalibration()
 {
-    FLink.CalibrationBusy = false;
+    FLink.SetCalibrationBusy(false);
     FHost.SetCalibrating(false);
     FHost.UpdateStatusText();
     FBusy = false;
@@ -64,7 +64,7 @@ void TCalibrationFrame::RequireConnection() const
 bool TCalibrationFrame::Command(const QByteArray& command, int ticks)
 {
     FLog.Sent(command);
-    return FLink.TransactTimed(command, false, ticks > 0 ? ticks : FLink.ResponseTimeout,
+    return FLink.TransactTimed(command, false, ticks > 0 ? ticks : FLink.ResponseTimeout(),
                                &TCommandLink::CheckedAckReply);
 }
 
@@ -72,7 +72,7 @@ std::optional<qint32> TCalibrationFrame::Query(kx::Cmd cmd)
 {
     if (!FLink.Transact(kx::Query(cmd), false, &TCommandLink::IntegerReply, kx::Mnemonic(cmd)))
         return std::nullopt;
-    return FLink.ReplyValue;
+    return FLink.ReplyValue();
 }
 
 bool TCalibrationFrame::AskSaveCalibration(const QString& question)

@@ -36,7 +36,7 @@ void TLinearisation::BtnLSetClick(int selectedRow, const QByteArray& weight)
                                   .arg(point)
                                   .arg(QString::fromLatin1(weight.trimmed())));
         const QByteArray command = kx::Command(kx::Cmd::LIC, point, TextToCounts(weight));
-        if (!FFrame.Command(command, SetTimeoutFactor * FFrame.Link().ResponseTimeout))
+        if (!FFrame.Command(command, SetTimeoutFactor * FFrame.Link().ResponseTimeout()))
             Fail("Setting linearisation point failed");
         if (!ReadBackPoint(kx::Query(kx::Cmd::LIC, point), point))
             Fail("Reading back linearisation point failed");

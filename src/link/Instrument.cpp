@@ -29,7 +29,7 @@ TInstrument::~TInstrument()
 
 void TInstrument::Shutdown()
 {
-    FLink->Closing = true;
+    FLink->BeginClosing();
     FTimer->stop();
     if (TIOIface* transport = FLink->Transport()) {
         transport->OnConnect = nullptr;
@@ -41,7 +41,7 @@ void TInstrument::Connect(const TComSettings& values)
 {
     if (Connected() || FConnecting)
         return;
-    FLink->UnitAddress = values.UnitAddress;
+    FLink->SetUnitAddress(values.UnitAddress);
     ConnectTransport(BuildTransport(values));
 }
 
@@ -87,7 +87,7 @@ void TInstrument::TransportConnected()
 void TInstrument::TransportDisconnected()
 {
     LogLine("TFrmMain.FIOInterfaceDisconnect: Disconnected from indicator");
-    FLink->ReplyTimeoutTicks = 0;
+    FLink->StopReplyTimeout();
     // A transaction waiting on the line ends now, not after its time-out.
     FLink->TransportLost();
     emit ConnectedChanged(false);
@@ -112,14 +112,14 @@ bool TInstrument::StopAndEnquire()
         ~BusyWhile() { emit self->Busy(false); }
     } busy(this);
     FLink->SendCommand(TCommandLink::AddressPrefix(StopAddress) + kx::Command(kx::Cmd::STP) + ';', false);
-    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + kx::Query(kx::Cmd::ENU) + ';',
+    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress()) + kx::Query(kx::Cmd::ENU) + ';',
                            false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::ENU));
 }
 
 void TInstrument::SendUserCommand(const QByteArray& command)
 {
     FLink->SendCommand(command, false);
-    FLink->PollWaitTicks = FLink->ResponseTimeout;
+    FLink->HoldPolls();
 }
 
 void TInstrument::SetPollProvider(TLinkMode mode, TPollCycle::TPollProvider provider)

@@ -10,15 +10,15 @@ void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 
 void TPollCycle::PollStep()
 {
-    if (FLink.PollingSuspended || FLink.LinkMode >= TCommandLink::ModeCount)
+    if (FLink.PollingSuspended() || FLink.LinkMode() >= TCommandLink::ModeCount)
         return;
-    if (const TPollProvider& provider = FProviders[FLink.LinkMode]) {
+    if (const TPollProvider& provider = FProviders[FLink.LinkMode()]) {
         const QByteArray command = provider();
         if (!command.isEmpty())
             Send(command, pkMode);
         return;
     }
-    if ((FLink.LinkMode == lmDisplay || FLink.LinkMode == lmCalibration) && !FLink.CalibrationBusy)
+    if ((FLink.LinkMode() == lmDisplay || FLink.LinkMode() == lmCalibration) && !FLink.CalibrationBusy())
         DisplayPoll();
 }
 
@@ -28,7 +28,7 @@ void TPollCycle::DisplayPoll()
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        Send(TCommandLink::AddressPrefix(FLink.UnitAddress) + kx::Query(kx::Cmd::ESR) + ';', pkStatus);
+        Send(TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';', pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
         static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';
@@ -39,6 +39,5 @@ void TPollCycle::DisplayPoll()
 void TPollCycle::Send(const QByteArray& command, TPollKind kind)
 {
     FLink.SendCommand(command, false);
-    FLink.LastPoll = kind;
-    FLink.PollWaitTicks = FLink.ResponseTimeout;
+    FLink.PollSent(kind);
 }

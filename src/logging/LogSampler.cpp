@@ -73,7 +73,7 @@ bool TLogSampler::Start()
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
-    if (FLogMode == lgContinuous && !FLink.PollingSuspended)
+    if (FLogMode == lgContinuous && !FLink.PollingSuspended())
         FLink.SendCommand(ContinuousSamples() + ';');
     return true;
 }
@@ -88,7 +88,7 @@ void TLogSampler::Stop()
 QByteArray TLogSampler::PollCommand() const
 {
     return FLogMode == lgPolled
-               ? TCommandLink::AddressPrefix(FLink.UnitAddress) + kx::Query(kx::Cmd::MSV) + ';'
+               ? TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::MSV) + ';'
                : QByteArray();
 }
 
@@ -109,7 +109,7 @@ void TLogSampler::SetLogMode(TLogMode mode)
 bool TLogSampler::ChooseOutputFormat()
 {
     WaitCursor hourglass;
-    const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress);
+    const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress());
     const QByteArray withIOWord = kx::Command(kx::Cmd::COF, WithIOWordFormat);
     FHasIOWord = FLink.Transact(prefix + withIOWord + ';', false, &TCommandLink::AckReply);
     if (FHasIOWord)
@@ -127,7 +127,7 @@ bool TLogSampler::ChooseOutputFormat()
 
 qint64 TLogSampler::SilenceAllowedMs() const
 {
-    return FPeriodMs + static_cast<qint64>(FLink.ResponseTimeout) * TInstrument::TimerInterval;
+    return FPeriodMs + static_cast<qint64>(FLink.ResponseTimeout()) * TInstrument::TimerInterval;
 }
 
 QString TLogSampler::StreamFailure() const

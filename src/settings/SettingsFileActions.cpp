@@ -64,7 +64,7 @@ bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)
 bool TSettingsFileActions::AskProtectedPort()
 {
     const TPollingSuspended quiet(FLink);
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     QObject asking; // the subscription lasts for this query only
     QObject::connect(&FLink, &TCommandLink::ProtectedPort, &asking,
                      [this](int port) { FSettings.Working.SetProtectedPort(port); });

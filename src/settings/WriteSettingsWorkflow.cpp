@@ -77,7 +77,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         return TOutcome::Busy;
     }
     const TPollingSuspended quiet(FLink);
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     {
         const TLinkModeRestore mode(FLink);
         QList<QByteArray> changes = FSettings.Working.GetCommands();
@@ -109,7 +109,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             } else {
                 // The answer to the transfer's last send may still be on its way: it must not
                 // pass for the answer to "TDD1" (the build read below waits the same way).
-                FLink.WaitTicks(FLink.ResponseTimeout);
+                FLink.WaitTicks(FLink.ResponseTimeout());
                 Store(false);
                 WriteFailed();
             }
@@ -121,7 +121,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             // The build read broke off: the indicator may hold anything, so the settings are
             // not marked as in step with it.
             FOutcome = TOutcome::BuildReadFailed;
-            FLink.WaitTicks(FLink.ResponseTimeout); // a late answer to its last query
+            FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
             Store(false);
             Store(false);
         } else {
@@ -151,7 +151,7 @@ bool TWriteSettingsWorkflow::ReadBuildSettings(QList<QByteArray>& changes)
     if (!FLink.Connected() || changes.isEmpty())
         return false;
     const TLinkModeRestore mode(FLink);
-    FLink.LinkMode = lmReadTransfer;
+    FLink.SetLinkMode(lmReadTransfer);
     FHost.BlankDisplay();
     QList<QByteArray> queries, prefixes;
     TdataM90::GetQueries(false, queries, prefixes);
@@ -185,7 +185,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
                              .arg(kx::DescribeFailure(query, result));
         return false;
     }
-    if (FLink.ReplyValue == 0)
+    if (FLink.ReplyValue() == 0)
         return true;
     const std::optional<QByteArray> passcode = FHost.AskPasscode();
     if (!passcode) {
@@ -212,7 +212,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
 
 bool TWriteSettingsWorkflow::WriteChanges()
 {
-    FLink.LinkMode = lmWriteTransfer;
+    FLink.SetLinkMode(lmWriteTransfer);
     FHost.BlankDisplay();
     FTransfer.LoadTransfer(FSent, FSent); // every write awaits its "0"
     if (FHost.RunTransfer(FTransfer, QStringLiteral("Write Settings to Instrument")) !=
