@@ -57,10 +57,9 @@ enum class Cmd : quint8 {
 // What the indicator answers to one form of a command.
 enum class TReplyShape : quint8 {
     NotSent, // the program never sends this form
-    None,    // nothing is awaited (a stream of samples follows, or nothing at all)
     Ack,     // the acknowledgement word "0", or "?" when refused
     Integer, // one whole number
-    Fields,  // comma-separated value fields
+    Fields,  // comma-separated value fields (the samples of MSV?,0 follow one another)
     Text,    // one text taken whole
 };
 
@@ -136,11 +135,6 @@ static_assert(TableInOrder(), "CommandTable lists the commands in the order of C
 constexpr const char* MnemonicOf(Cmd cmd)
 {
     return Info(cmd).mnemonic;
-}
-// Whether the program sends the query form of the command.
-constexpr bool IsQueried(Cmd cmd)
-{
-    return Info(cmd).query != TReplyShape::NotSent;
 }
 
 QByteArray Mnemonic(Cmd cmd);

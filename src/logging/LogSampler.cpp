@@ -234,7 +234,7 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
 {
     if (FLogMode == lgStopped)
         return;
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefused = FLogMode == lgContinuous ? ContinuousSamples() : kx::Query(kx::Cmd::MSV);
         return;
     }

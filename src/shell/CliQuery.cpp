@@ -26,7 +26,7 @@ TCliVerb CliQueryVerb()
             link.EndTransaction(true);
         };
         const auto refusal = [&](const QByteArray& text) {
-            if (text == "?")
+            if (text == kx::RefusalWord)
                 link.EndTransaction(false);
             else
                 anyReply(text);
