@@ -9,7 +9,9 @@ TPollingSuspended::TPollingSuspended(TCommandLink& link) : FLink(link), FWas(lin
 
 TPollingSuspended::~TPollingSuspended()
 {
-    if (!FWas)
+    if (FWas)
+        FLink.SuspendPolling();
+    else
         FLink.ResumePolling();
 }
 
