@@ -195,14 +195,14 @@ bool TWriteSettingsWorkflow::MakeBackup()
 bool TWriteSettingsWorkflow::ReadHeld(TdataM90& held)
 {
     const TLinkModeRestore mode(FLink);
-    FLink.LinkMode = lmReadTransfer;
+    FLink.SetLinkMode(lmReadTransfer);
     FHost.BlankDisplay();
     QList<QByteArray> queries, prefixes;
     TdataM90::GetQueries(true, queries, prefixes);
     FTransfer.LoadTransfer(queries, prefixes);
     if (FHost.RunTransfer(FTransfer, QStringLiteral("Back Up Settings from Instrument")) !=
         TBatchTransfer::TResult::Ok) {
-        FLink.WaitTicks(FLink.ResponseTimeout); // a late answer to its last query
+        FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
         return false;
     }
     FFailure = UnreadReplyFailure(queries, FTransfer.Expected());
