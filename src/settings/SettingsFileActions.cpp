@@ -3,6 +3,7 @@
 #include "CommandLink.h"
 #include "DialogService.h"
 #include "SettingsFile.h"
+#include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
@@ -56,6 +57,8 @@ bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)
     FSettings.Working.UnitSerial.clear();
     FSettings.SetInStep(false);
     FHost.UpdateStatusText();
+    if (OnOpened)
+        OnOpened(lines);
     return true;
 }
 
@@ -73,5 +76,5 @@ bool TSettingsFileActions::AskProtectedPort()
 void TSettingsFileActions::SaveFile(const QString& path)
 {
     FHost.TakeSettings();
-    SettingsFile::Write(path, FSettings.Working.GetCommands());
+    SettingsFile::Write(path, SettingsIdentity::FileLines(FSettings.Working));
 }

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
 #include "CliDialogs.h"
+#include "CliTargets.h"
 #include "CliVerbs.h"
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
@@ -188,7 +189,7 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));
         TCliContext context(instrument, line.Parser(), config, line.connect ? &*line.connect : nullptr,
                             line.yes, out.Stream(), err, progress);
-        code = line.verb->run(context);
+        code = CliTargets::RunVerb(context, line);
         instrument.Disconnect();
     });
     if (!failure)

@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
 #include "CliRunner.h"
+#include "CliTargets.h"
 #include "ComSettings.h"
 #include "CommandLine.h"
 #include "DialogService.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     }
     if (options.help || options.version)
         return PrintHelpOrVersion(argc, argv, options);
+    if (options.AcrossTargets())
+        return CliTargets::Run(argc, argv, options);
     if (options.verb) {
         PrepareRuntimeFolder();
         return RunCliVerb(argc, argv, options);
