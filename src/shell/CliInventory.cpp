@@ -79,9 +79,9 @@ TCliVerb CliInventoryVerb()
     verb.options << QCommandLineOption(
         QStringLiteral("inventory"),
         QStringLiteral("Save each indicator's identity, settings, calibration and settings report to "
-                       "DIR/SERIAL/ (identity.txt, settings.qis, calibration.cal, report.txt), and a "
-                       "summary to DIR/inventory.csv: of every target of --targets, of the --connect "
-                       "target, or else of every indicator --discover finds."),
+                       "DIR/SERIAL/ (identity.txt, settings.qis, calibration.cal, report.txt) and a "
+                       "summary to DIR/inventory.csv: of each target given, or else of every "
+                       "indicator that answers a discovery."),
         QStringLiteral("DIR"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("inventory")); };
     verb.run = RunInventory;

@@ -173,17 +173,18 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
         QStringLiteral("Print no progress on standard error; results and errors are still printed."));
     const QCommandLineOption targetsOption(
         QStringLiteral("targets"),
-        QStringLiteral("Run the verb against every target of FILE (one --connect target a line, # "
-                       "comments; - reads standard input, where --discover's output may be piped), "
-                       "each in a process of its own, and print a summary."),
+        QStringLiteral("Run the verb against every indicator that FILE names, each in a process of its "
+                       "own, and print a summary. One target a line, as for --connect; # starts a "
+                       "comment; - reads the targets from standard input (the output of a discovery, "
+                       "say)."),
         QStringLiteral("FILE"));
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"), QStringLiteral("With --targets: at most N targets at once (default 8)."),
         QStringLiteral("N"));
     const QCommandLineOption jsonOption(
         QStringLiteral("json"),
-        QStringLiteral("Print results as JSON, one object a line (--query, --discover, the summary "
-                       "of --targets)."));
+        QStringLiteral("Print the results as JSON objects, one a line: the reply of a query, the "
+                       "answers of a discovery, the summary of a run against targets."));
     QList<QCommandLineOption> all{helpOption,  versionOption, configOption, connectOption, yesOption,
                                   quietOption, targetsOption, jobsOption,   jsonOption};
     parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption, targetsOption,
