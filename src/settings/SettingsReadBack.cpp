@@ -73,6 +73,9 @@ bool TSettingsReadBack::CheckWrite(TSettingsModel& settings)
         return false;
     // The next write sends again what the indicator did not keep.
     settings.Instrument = FHeld;
+    // Read again: the unit is known once more (an opened file had cleared it).
+    settings.Working.UnitSerial = FHeld.UnitSerial;
+    settings.Working.UnitVersion = FHeld.UnitVersion;
     settings.SetInStep(FDifferences.isEmpty());
     return true;
 }

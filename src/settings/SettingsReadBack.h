@@ -34,8 +34,9 @@ public:
     // What the indicator holds, as read back.
     const TdataM90& Held() const { return FHeld; }
 
-    // Runs the check after a write: the instrument copy becomes what the indicator holds, and
-    // the settings are in step only when nothing differs. False when the read failed.
+    // Runs the check after a write: the instrument copy becomes what the indicator holds, the
+    // working record learns the unit's serial number and version again, and the settings are
+    // in step only when nothing differs. False when the read failed.
     bool CheckWrite(TSettingsModel& settings);
 
     // Reads every setting of the indicator into record, through the host's transfer and
