@@ -5,6 +5,7 @@
 #include "CalibrationBackup.h"
 #include "CalibrationFrame.h"
 #include "CliTargetList.h"
+#include "CliTargets.h"
 #include "CliVerbs.h"
 #include "ConsoleHost.h"
 #include "Instrument.h"
@@ -34,19 +35,20 @@ QList<QByteArray> IdentityLines(const TdataM90& unit, const QString& target)
             "MAC address: " + unit.EthMac};
 }
 
-int RunInventory(TCliContext& context)
+// The unit's folder filled; its one result line.
+QString Collect(TCliContext& context, const QString& dir, CliTargets::TTargetResult& row)
 {
-    const QString dir = context.options.value(QStringLiteral("inventory"));
-    if (dir.isEmpty())
-        throw TCliUsageError(QStringLiteral("--inventory: no folder given"));
     if (!context.Connect())
-        return 1;
+        throw kx::ViewerError(QStringLiteral("No connection"));
     TSettingsModel settings;
     TConsoleHost host(context.instrument.Link(), settings, context.progress);
     TCalibrationFrame frame(context.instrument.Link(), settings, host);
     frame.SetDecimalSeparator([&context] { return context.config.DecimalPointChar(); });
     host.ReadOrFail();
     const TdataM90& unit = settings.Working;
+    row.serial = QString::fromLatin1(unit.UnitSerial);
+    row.name = QString::fromLatin1(unit.UnitName);
+    row.version = QString::fromLatin1(unit.UnitVersion);
     const QString folder =
         QDir(dir).filePath(CliTargetList::FileNamePart(QString::fromLatin1(unit.UnitSerial)));
     if (!QDir().mkpath(folder))
@@ -64,9 +66,33 @@ int RunInventory(TCliContext& context)
                                   .arg(QString::fromLatin1(unit.UnitSerial),
                                        TCalibrationBackup::BlockNames(failures).toLower(),
                                        TCalibrationBackup::FailureDetails(failures)));
-    context.out
-        << QStringLiteral("Inventory of %1 saved to %2").arg(QString::fromLatin1(unit.UnitSerial), folder)
-        << Qt::endl;
+    return QStringLiteral("Inventory of %1 saved to %2").arg(QString::fromLatin1(unit.UnitSerial), folder);
+}
+
+int RunInventory(TCliContext& context)
+{
+    const QString dir = context.options.value(QStringLiteral("inventory"));
+    if (dir.isEmpty())
+        throw TCliUsageError(QStringLiteral("--inventory: no folder given"));
+    CliTargets::TTargetResult row;
+    // Run across targets, the run writes the summary of them all; alone, this one does.
+    if (!qEnvironmentVariableIsEmpty(CliTargets::ReportVariable)) {
+        context.out << Collect(context, dir, row) << Qt::endl;
+        return 0;
+    }
+    row.target = context.options.value(QStringLiteral("connect"));
+    try {
+        row.message = Collect(context, dir, row);
+        row.code = 0;
+    } catch (const kx::ViewerError& e) {
+        row.message = e.message();
+        row.code = 1;
+        if (QDir().mkpath(dir))
+            CliTargets::WriteInventoryCsv(dir, {row});
+        throw;
+    }
+    CliTargets::WriteInventoryCsv(dir, {row});
+    context.out << row.message << Qt::endl;
     return 0;
 }
 

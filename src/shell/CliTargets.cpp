@@ -112,7 +112,7 @@ public:
     }
 
     // Its standard error goes on to err, line by line, after the target.
-    void Start(const QStringList& arguments, const QByteArray& input, QTextStream& progress,
+    void Start(const QStringList& arguments, const QByteArray& input, QTextStream& err,
                const std::function<void()>& finished)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -121,17 +121,17 @@ public:
         QObject::connect(&FProcess, &QProcess::readyReadStandardOutput, &FProcess,
                          [this] { result.output += FProcess.readAllStandardOutput(); });
         QObject::connect(&FProcess, &QProcess::readyReadStandardError, &FProcess,
-                         [this, &progress] { PassOnProgress(progress, false); });
-        QObject::connect(&FProcess, &QProcess::finished, &FProcess, [this, &progress, finished] {
-            Ended(progress);
+                         [this, &err] { PassOnProgress(err, false); });
+        QObject::connect(&FProcess, &QProcess::finished, &FProcess, [this, &err, finished] {
+            Ended(err);
             finished();
         });
         QObject::connect(&FProcess, &QProcess::errorOccurred, &FProcess,
-                         [this, &progress, finished](QProcess::ProcessError e) {
+                         [this, &err, finished](QProcess::ProcessError e) {
                              if (e != QProcess::FailedToStart)
                                  return;
                              FLastLine = QStringLiteral("could not start: %1").arg(FProcess.errorString());
-                             Ended(progress);
+                             Ended(err);
                              finished();
                          });
         FProcess.start(QCoreApplication::applicationFilePath(),
@@ -141,13 +141,12 @@ public:
     }
 
     void Kill() { FProcess.kill(); }
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
 
     TTargetResult result;
 
 private:
     // Every line the process writes on standard error goes on, after the target.
-    void PassOnProgress(QTextStream& progress, bool all)
+    void PassOnProgress(QTextStream& err, bool all)
     {
         FErr += FProcess.readAllStandardError();
         qsizetype end;
@@ -157,13 +156,13 @@ private:
             if (line.isEmpty())
                 continue;
             FLastLine = line;
-            progress << result.target << ": " << line << Qt::endl;
+            err << result.target << ": " << line << Qt::endl;
         }
     }
 
-    void Ended(QTextStream& progress)
+    void Ended(QTextStream& err)
     {
-        PassOnProgress(progress, true);
+        PassOnProgress(err, true);
         result.output += FProcess.readAllStandardOutput();
         const bool normal =
             FProcess.exitStatus() == QProcess::NormalExit && FProcess.error() != QProcess::FailedToStart;
@@ -171,10 +170,10 @@ private:
         ReadReport();
         if (result.code == 0)
             result.message = LastLine(result.output);
-        else if (!normal && FLastLine.isEmpty())
-            result.message = QStringLiteral("the process ended abnormally");
+        else if (!normal && FProcess.error() != QProcess::FailedToStart)
+            result.message = QStringLiteral("the process ended abnormally: %1").arg(FProcess.errorString());
         else
-            result.message = FLastLine;
+            result.message = FLastLine; // its one-line failure
     }
 
     void ReadReport()
@@ -257,7 +256,8 @@ QString CsvField(const QString& value)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// DIR/inventory.csv: one line per target, the folder its files went to.
+} // namespace
+
 void WriteInventoryCsv(const QString& folder, const std::vector<TTargetResult>& results)
 {
     QStringList lines{QStringLiteral("target,serial,name,version,result,message,folder")};
@@ -275,8 +275,14 @@ void WriteInventoryCsv(const QString& folder, const std::vector<TTargetResult>& 
         throw kx::ViewerError(error);
 }
 
+namespace
+{
+
 int RunTargets(const TCommandLine& line, QTextStream& out, QTextStream& err, QTextStream& progress)
 {
+    // A target's own process never starts a run of its own: no target list could grow so.
+    if (!qEnvironmentVariableIsEmpty(ReportVariable))
+        throw TCliUsageError(QStringLiteral("A run across targets cannot start another one"));
     const QStringList arguments = TargetArguments(QCoreApplication::arguments());
     const bool inventory = line.verb->name == QLatin1String("inventory");
     if (line.targetsFile == QLatin1String("-") && arguments.contains(QLatin1String("-")))

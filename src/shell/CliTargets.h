@@ -31,6 +31,10 @@ int Run(int& argc, char** argv, const TCommandLine& line);
 // message, output).
 QByteArray Summary(const std::vector<TTargetResult>& results, bool json);
 
+// DIR/inventory.csv of --inventory: one line per target (target, serial, name, version, result,
+// message, folder); throws kx::ViewerError when it cannot be written.
+void WriteInventoryCsv(const QString& folder, const std::vector<TTargetResult>& results);
+
 // One target's verb, as its process runs it. When the arguments take the unit's serial number
 // or name ({serial}, {name}), or a run across targets started this process, the indicator is
 // connected and asked who it is first, and the templates are filled before the verb runs.

@@ -191,6 +191,31 @@ TEST_F(Fleet, OneFileWrittenToEveryUnitKeepsEachIdentityAndIsReadBack)
     EXPECT_EQ(Store(3).text("IDN", -1, 0), "LINE1");
 }
 
+TEST_F(Fleet, AnInventoryKeepsEveryUnitsFilesAndSumsThemUp)
+{
+    const QString targets =
+        WriteFile("inventory-targets.txt", Target(*sims[0]).toLatin1() + '\n' + Target(*dead).toLatin1() +
+                                               '\n' + Target(*sims[1]).toLatin1() + '\n');
+    const QString dir = Folder() + "/inventory";
+    const kxtest::ViewerRun run =
+        kxtest::runViewer({"--targets", targets, "--inventory", dir, "--quiet"}, 60000);
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    for (const char* serial : {"SN1", "SN2"})
+        for (const char* file : {"identity.txt", "settings.qis", "calibration.cal", "report.txt"})
+            EXPECT_TRUE(QFile::exists(dir + "/" + serial + "/" + file)) << serial << "/" << file;
+    QFile csv(dir + "/inventory.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().split('\n');
+    ASSERT_EQ(rows.size(), 5); // the titles, three targets, the end of the last line
+    EXPECT_EQ(rows[0], "target,serial,name,version,result,message,folder\r");
+    EXPECT_EQ(rows[1], "\"" + Target(*sims[0]).toLatin1() +
+                           "\",\"SN1\",\"LINE1\",\"R60u\",\"ok\",\"Inventory of SN1 saved to " +
+                           dir.toLatin1() + "/SN1\",\"SN1\"\r");
+    EXPECT_TRUE(rows[2].startsWith("\"" + Target(*dead).toLatin1() + "\",\"\",\"\",\"\",\"failed\","))
+        << rows[2].constData();
+    EXPECT_TRUE(rows[3].contains("\"SN2\",\"LINE2\""));
+}
+
 TEST(FleetVerify, ASettingTheIndicatorDidNotKeepIsNamed)
 {
     const auto sim = StartSim("SN9", "LINE9", false, {{kxsim::CommandFault::Kind::Forget, "BUZ", 0}});
