@@ -5,6 +5,7 @@
 #include "AppIcon.h"
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
+#include "CliDrawing.h"
 #include "CliRunner.h"
 #include "CliTargets.h"
 #include "ComSettings.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         return CliTargets::Run(argc, argv, options);
     if (options.verb) {
         PrepareRuntimeFolder();
+        InstallCliDrawing();
         return RunCliVerb(argc, argv, options);
     }
 
