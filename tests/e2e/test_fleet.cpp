@@ -228,6 +228,13 @@ TEST(FleetVerify, ASettingTheIndicatorDidNotKeepIsNamed)
               "Special: Buzzer Enable: written BUZ1, the indicator holds BUZ0\n"
               "Verify failed: the indicator does not hold what was written: Special: Buzzer Enable\n");
     EXPECT_EQ(sim->indicator().settings().number("ENU", -1, 0), 3);
+
+    // The reply of --query as a JSON object, its fields without their quotes.
+    const kxtest::ViewerRun query =
+        kxtest::runViewer({"--connect", Target(*sim), "--query", "IDN?", "--json"});
+    EXPECT_EQ(query.code, 0);
+    EXPECT_EQ(query.out, "{\"command\":\"IDN?\",\"fields\":[\"LINE9\",\"SN9\",\"R60u\"],"
+                         "\"reply\":\"\\\"LINE9\\\",\\\"SN9\\\",\\\"R60u\\\"\"}\n");
 }
 
 } // namespace
