@@ -140,7 +140,12 @@ public:
         FProcess.closeWriteChannel();
     }
 
-    void Kill() { FProcess.kill(); }
+    // The run was stopped: a process still running is ended, and said to be.
+    void Kill()
+    {
+        FKilled = FProcess.state() != QProcess::NotRunning;
+        FProcess.kill();
+    }
 
     TTargetResult result;
 
@@ -170,6 +175,8 @@ private:
         ReadReport();
         if (result.code == 0)
             result.message = LastLine(result.output);
+        else if (!normal && FKilled)
+            result.message = QStringLiteral("ended: the run was stopped");
         else if (!normal && FProcess.error() != QProcess::FailedToStart)
             result.message = QStringLiteral("the process ended abnormally: %1").arg(FProcess.errorString());
         else
@@ -197,6 +204,7 @@ private:
     QProcess FProcess;
     QByteArray FErr;
     QString FLastLine; // the last line on standard error: the one-line failure
+    bool FKilled = false;
 };
 
 // Runs the processes, at most jobs at once, until every one has ended.
@@ -210,9 +218,10 @@ std::vector<TTargetResult> RunAll(const QStringList& targets, const QStringList&
         processes.push_back(
             std::make_unique<TTargetProcess>(targets[i], QStringLiteral("%1/%2").arg(reportFolder).arg(i)));
     QEventLoop loop;
-    std::size_t next = 0, ended = 0;
+    std::size_t next = 0, ended = 0; // started, and ended of those
+    bool stopped = false;
     std::function<void()> startNext = [&] {
-        while (next < processes.size() && next - ended < std::size_t(jobs)) {
+        while (!stopped && next < processes.size() && next - ended < std::size_t(jobs)) {
             TTargetProcess& process = *processes[next++];
             CliTargetList::TNames names;
             names.target = process.result.target;
@@ -224,18 +233,25 @@ std::vector<TTargetResult> RunAll(const QStringList& targets, const QStringList&
                 ++ended;
                 progress << p->result.target << ": " << p->result.Result()
                          << QStringLiteral(" (%1 of %2 done)").arg(ended).arg(processes.size()) << Qt::endl;
-                if (ended == processes.size())
+                if (ended == next && (stopped || next == processes.size()))
                     loop.quit();
-                else
+                else if (!stopped)
                     QMetaObject::invokeMethod(&loop, startNext, Qt::QueuedConnection);
             });
         }
     };
-    // A Ctrl+C or a kill ends every process still running; their results say so.
+    // A Ctrl+C or a kill ends every process still running and starts no other; the results
+    // say so.
     const TQuitSignals quit([&] {
-        for (const auto& process : processes)
-            process->Kill();
-        next = processes.size();
+        stopped = true;
+        for (std::size_t i = 0; i < next; ++i)
+            processes[i]->Kill();
+        for (std::size_t i = next; i < processes.size(); ++i) {
+            processes[i]->result.code = TTargetResult::NotRun;
+            processes[i]->result.message = QStringLiteral("not run: the run was stopped");
+        }
+        if (ended == next)
+            loop.quit();
     });
     startNext();
     if (ended < processes.size())
@@ -363,6 +379,8 @@ QString TTargetResult::Result() const
         return QStringLiteral("usage");
     case -1:
         return QStringLiteral("crashed");
+    case NotRun:
+        return QStringLiteral("not run");
     default:
         return QStringLiteral("failed");
     }

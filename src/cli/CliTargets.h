@@ -15,11 +15,12 @@ namespace CliTargets
 // How one target's run ended.
 struct TTargetResult {
     QString target;
-    QString serial, name, version; // as the unit told them; empty when it did not
-    int code = -1;                 // the process's exit code; -1: it crashed or could not start
-    QString message;               // its result line, or its one-line failure
-    QByteArray output;             // its standard output, whole
-    QString Result() const;        // "ok", "failed", "usage" or "crashed"
+    QString serial, name, version;    // as the unit told them; empty when it did not
+    static constexpr int NotRun = -2; // the run was stopped before this target's turn
+    int code = -1;                    // the process's exit code; -1: it crashed or could not start
+    QString message;                  // its result line, or its one-line failure
+    QByteArray output;                // its standard output, whole
+    QString Result() const;           // "ok", "failed", "usage", "crashed" or "not run"
 };
 
 // The whole run across the targets, from the command line's options; returns the exit code:

@@ -191,6 +191,30 @@ TEST_F(Fleet, OneFileWrittenToEveryUnitKeepsEachIdentityAndIsReadBack)
     EXPECT_EQ(Store(3).text("IDN", -1, 0), "LINE1");
 }
 
+// A stopped run (Ctrl+C, a kill) ends the targets still running, starts no other, and still
+// sums them all up.
+TEST_F(Fleet, AStoppedRunEndsItsTargetsAndSaysWhichNeverRan)
+{
+    QByteArray list;
+    for (int i = 0; i < 3; ++i)
+        list += Target(*dead).toLatin1() + "\n" + Target(*sims[std::size_t(i)]).toLatin1() + '\n';
+    QProcess viewer;
+    kxtest::startViewer(viewer,
+                        {"--targets", WriteFile("stopped.txt", list), "--jobs", "1", "--query", "IDN?"});
+    ASSERT_TRUE(
+        kxtest::waitUntil([&] { return viewer.readAllStandardError().contains("Connecting to"); }, 10000));
+    viewer.terminate();
+    ASSERT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(viewer.exitCode(), 1);
+    const QStringList lines =
+        QString::fromLocal8Bit(viewer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5); // the titles and four targets (the dead one once)
+    EXPECT_EQ(lines[1], Target(*dead) + "\t-\tcrashed\tended: the run was stopped");
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(lines[i].endsWith("\t-\tnot run\tnot run: the run was stopped"))
+            << lines[i].toStdString();
+}
+
 TEST_F(Fleet, AnInventoryKeepsEveryUnitsFilesAndSumsThemUp)
 {
     const QString targets =
