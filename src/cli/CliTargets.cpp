@@ -110,6 +110,11 @@ public:
     {
         result.target = target;
     }
+    // A process still running when the run goes (an error on the way) is ended without telling
+    // a run that is no more.
+    ~TTargetProcess() { QObject::disconnect(&FProcess, nullptr, nullptr, nullptr); }
+    TTargetProcess(const TTargetProcess&) = delete;
+    TTargetProcess& operator=(const TTargetProcess&) = delete;
 
     // Its standard error goes on to err, line by line, after the target.
     void Start(const QStringList& arguments, const QByteArray& input, QTextStream& err,
