@@ -6,6 +6,7 @@
 #include "CliVerbs.h"
 #include "CommandLine.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DiscoverRun.h"
 #include "Instrument.h"
 #include "NetInterfaces.h"
@@ -355,7 +356,7 @@ TUnitIdentity AskIdentity(TCommandLink& link)
         reply = text;
         link.EndTransaction(text != "?");
     };
-    if (!link.Transact("IDN?", false, acceptor))
+    if (!link.Transact(kx::Query(kx::Cmd::IDN), false, acceptor))
         throw kx::ViewerError(TCliContext::FailureText(link));
     Tcommsobj fields;
     fields.Parse(reply);
