@@ -7,6 +7,7 @@
 #include "CEVersionInfo.h"
 #include "CliDrawing.h"
 #include "CliRunner.h"
+#include "CliTargets.h"
 #include "ComSettings.h"
 #include "CommandLine.h"
 #include "DialogService.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
     }
     if (options.help || options.version)
         return PrintHelpOrVersion(argc, argv, options);
+    if (options.AcrossTargets())
+        return CliTargets::Run(argc, argv, options);
     if (options.verb) {
         PrepareRuntimeFolder();
         InstallCliDrawing();
