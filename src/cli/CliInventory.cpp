@@ -10,7 +10,6 @@
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "SettingsFile.h"
-#include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsReport.h"
 #include "dmViewer.h"
@@ -56,7 +55,7 @@ QString Collect(TCliContext& context, const QString& dir, CliTargets::TTargetRes
     const QDir into(folder);
     SettingsFile::Write(into.filePath(QStringLiteral("identity.txt")),
                         IdentityLines(unit, context.options.value(QStringLiteral("connect"))));
-    SettingsFile::Write(into.filePath(QStringLiteral("settings.qis")), SettingsIdentity::FileLines(unit));
+    SettingsFile::Write(into.filePath(QStringLiteral("settings.qis")), unit.GetCommands());
     SettingsFile::Write(into.filePath(QStringLiteral("report.txt")),
                         BuildSettingsReport(unit, PageTextsFor(unit), context.config.DecimalPointChar()));
     const QList<TBlockFailure> failures =

@@ -121,8 +121,7 @@ QString Stamp(const QDateTime& when)
 
 // The working record holds the file over the unit's settings, the instrument copy the unit's
 // own as just read.
-void ApplyIdentityChoice(TSettingsModel& settings, const QList<QByteArray>& lines, const QString& path,
-                         bool keepIdentity, TStreams io)
+void ApplyIdentityChoice(TSettingsModel& settings, const QString& path, bool keepIdentity, TStreams io)
 {
     const QByteArray unitSerial = settings.Instrument.UnitSerial;
     if (keepIdentity) {
@@ -131,13 +130,9 @@ void ApplyIdentityChoice(TSettingsModel& settings, const QList<QByteArray>& line
                     << Qt::endl;
         return;
     }
-    const std::optional<QByteArray> fileSerial = SettingsIdentity::FileSerial(lines);
-    if (SettingsIdentity::FromAnotherUnit(fileSerial, unitSerial) &&
-        SettingsIdentity::Differs(settings.Working, settings.Instrument))
-        io.err << Named(path, "standard input") << " is from "
-               << (fileSerial ? QStringLiteral("serial number %1").arg(QString::fromLatin1(*fileSerial))
-                              : QStringLiteral("an indicator it does not name"))
-               << ": its identity (" << SettingsIdentity::Names() << ") is written to " << unitSerial
+    if (SettingsIdentity::Differs(settings.Working, settings.Instrument))
+        io.err << "The identity in " << Named(path, "standard input") << " (" << SettingsIdentity::Names()
+               << ") is not that of " << unitSerial << ": it is written to " << unitSerial
                << " too; --keep-identity keeps this one's" << Qt::endl;
 }
 
@@ -176,7 +171,7 @@ bool IsPasscode(const QString& text)
 int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& path, TStreams io)
 {
     host.ReadOrFail();
-    const QList<QByteArray> lines = SettingsIdentity::FileLines(settings.Working);
+    const QList<QByteArray> lines = settings.Working.GetCommands();
     const QString saved =
         QStringLiteral("Settings of %1 saved to %2")
             .arg(QString::fromLatin1(settings.Working.UnitSerial), Named(path, "standard output"));
@@ -207,7 +202,7 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
                << Qt::endl;
         return 1;
     }
-    ApplyIdentityChoice(settings, lines, path, checks.keepIdentity, io);
+    ApplyIdentityChoice(settings, path, checks.keepIdentity, io);
     TWriteSettingsWorkflow write(link, settings, host);
     write.SetHistory(history, false);
     const TdataM90 held = settings.Instrument;

@@ -13,10 +13,16 @@ TFileIdentityQuestion::TFileIdentityQuestion(TCommandLink& link, TSettingsModel&
 {
 }
 
-void TFileIdentityQuestion::FileOpened(const QList<QByteArray>& lines)
+void TFileIdentityQuestion::FileOpened(const QList<QByteArray>&)
 {
     FPending = true;
-    FFileSerial = SettingsIdentity::FileSerial(lines);
+}
+
+std::optional<TdataM90> TFileIdentityQuestion::TakeUnitRead()
+{
+    std::optional<TdataM90> unit;
+    unit.swap(FUnitRead);
+    return unit;
 }
 
 bool TFileIdentityQuestion::BeforeWrite()
@@ -25,18 +31,20 @@ bool TFileIdentityQuestion::BeforeWrite()
     if (!FPending || !FHost.SettingsPresent() || !FLink.Connected())
         return true;
     FHost.TakeSettings();
+    FUnitRead.reset();
     TdataM90 unit;
     QString failure;
     if (!TSettingsReadBack::ReadInto(FLink, FHost, unit, failure)) {
         FHost.Inform(
-            QStringLiteral("Reading the indicator's identity failed: %1; nothing written").arg(failure));
+            QStringLiteral("Reading the indicator's settings before the write failed (%1): nothing written")
+                .arg(failure));
         return false;
     }
     FPending = false;
-    if (!SettingsIdentity::FromAnotherUnit(FFileSerial, unit.UnitSerial) ||
-        !SettingsIdentity::Differs(FSettings.Working, unit))
+    FUnitRead = unit;
+    if (!SettingsIdentity::Differs(FSettings.Working, unit))
         return true;
-    if (kx::dialogs().askYesNoDefaultNo(QuestionText(FFileSerial, unit.UnitSerial)))
+    if (kx::dialogs().askYesNoDefaultNo(QuestionText(unit.UnitSerial)))
         return true;
     SettingsIdentity::Keep(FSettings.Working, unit);
     FHost.ShowSettings();
@@ -44,13 +52,10 @@ bool TFileIdentityQuestion::BeforeWrite()
     return true;
 }
 
-QString TFileIdentityQuestion::QuestionText(const std::optional<QByteArray>& fileSerial,
-                                            const QByteArray& unitSerial)
+QString TFileIdentityQuestion::QuestionText(const QByteArray& unitSerial)
 {
-    const QString from = fileSerial ? QStringLiteral("is from the indicator with serial number %1")
-                                          .arg(QString::fromLatin1(*fileSerial))
-                                    : QStringLiteral("does not say which indicator it is from");
-    return QStringLiteral("This settings file %1. Write its identity (%2) to %3 too?\n\n"
+    return QStringLiteral("The identity in this settings file (%1) is not that of the indicator %2. "
+                          "Write it to %2 too?\n\n"
                           "No writes the other settings and keeps this indicator's own identity.")
-        .arg(from, SettingsIdentity::Names(), QString::fromLatin1(unitSerial));
+        .arg(SettingsIdentity::Names(), QString::fromLatin1(unitSerial));
 }

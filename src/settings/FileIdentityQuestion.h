@@ -1,10 +1,13 @@
 #pragma once
-// The window's question before it writes a settings file that another unit was saved from:
-// whether the file's identity (unit name, address, network identity) goes to this unit too.
-// Asked once per file opened; No, the default, keeps this unit's own.
+// The window's question before it writes a settings file whose identity (unit name, address,
+// network identity) is not this unit's: whether the file's identity goes to this unit too.
+// Asked once per file opened; No, the default, keeps this unit's own. A settings file names no
+// serial number, so a file differs from the unit by the identity it carries.
+#include "SettingsRecord.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 class TCommandLink;
@@ -21,20 +24,22 @@ public:
     // The settings were read: the working record is the unit's own again.
     void SettingsRead() { FPending = false; }
 
-    // Before a write. With a file opened since, reads the unit's settings and, when the file is
-    // another unit's and would change this one's identity, asks; No puts this unit's identity
-    // into the working record and the pages. False when the write must not go on (the unit
-    // could not be read: nothing is known of its identity).
+    // Before a write. With a file opened since, reads the unit's settings and, when the file
+    // would change this one's identity, asks; No puts this unit's identity into the working
+    // record and the pages. False when the write must not go on (the unit could not be read:
+    // nothing is known of its identity).
     bool BeforeWrite();
+    // What the unit held when BeforeWrite read it (what a backup before the write keeps), once;
+    // none when it read nothing.
+    std::optional<TdataM90> TakeUnitRead();
 
-    // The question, for the unit of serial unitSerial and a file of fileSerial (none: the file
-    // does not say).
-    static QString QuestionText(const std::optional<QByteArray>& fileSerial, const QByteArray& unitSerial);
+    // The question, for the unit of serial unitSerial.
+    static QString QuestionText(const QByteArray& unitSerial);
 
 private:
     TCommandLink& FLink;
     TSettingsModel& FSettings;
     TSettingsWorkflowHost& FHost;
     bool FPending = false;
-    std::optional<QByteArray> FFileSerial;
+    std::optional<TdataM90> FUnitRead;
 };

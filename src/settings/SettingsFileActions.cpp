@@ -4,7 +4,6 @@
 #include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsFile.h"
-#include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
@@ -78,5 +77,5 @@ bool TSettingsFileActions::AskProtectedPort()
 void TSettingsFileActions::SaveFile(const QString& path)
 {
     FHost.TakeSettings();
-    SettingsFile::Write(path, SettingsIdentity::FileLines(FSettings.Working));
+    SettingsFile::Write(path, FSettings.Working.GetCommands());
 }

@@ -12,9 +12,6 @@ namespace
 
 using namespace SettingsCommandTable;
 
-// Saved as a comment line: no mnemonic, so every reader of settings files skips it.
-const QByteArray kSerialKey = "#IndicatorSerialNo=";
-
 // Every identity field with the number of its line.
 void ForEachIdentityField(const std::function<void(const Field&, int)>& visit)
 {
@@ -58,27 +55,6 @@ bool Differs(const TdataM90& a, const TdataM90& b)
 QString Names()
 {
     return QStringLiteral("unit name, address, DHCP, IP address, mask, gateway, host name");
-}
-
-QList<QByteArray> FileLines(const TdataM90& record)
-{
-    QList<QByteArray> lines = record.GetCommands();
-    if (!record.UnitSerial.isEmpty())
-        lines.append(kSerialKey + record.UnitSerial);
-    return lines;
-}
-
-std::optional<QByteArray> FileSerial(const QList<QByteArray>& lines)
-{
-    for (const QByteArray& line : lines)
-        if (line.startsWith(kSerialKey) && line.size() > kSerialKey.size())
-            return line.mid(kSerialKey.size()).trimmed();
-    return std::nullopt;
-}
-
-bool FromAnotherUnit(const std::optional<QByteArray>& fileSerial, const QByteArray& unitSerial)
-{
-    return !fileSerial || unitSerial.isEmpty() || *fileSerial != unitSerial;
 }
 
 } // namespace SettingsIdentity

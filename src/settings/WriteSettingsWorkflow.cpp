@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -66,6 +67,7 @@ void TWriteSettingsWorkflow::SetHistory(const TSettingsHistory* history, bool re
 
 TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
 {
+    const std::optional<TdataM90> given = std::exchange(FHeld, std::nullopt);
     FFailure.clear();
     FBackup.clear();
     FNotes.clear();
@@ -95,7 +97,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         if (!dryRun && !FHost.ConfirmWrite(FSettings.Instrument, FSettings.Working))
             return TOutcome::Declined;
         // Nothing is sent before what the indicator holds is kept.
-        if (!dryRun && !changes.isEmpty() && !MakeBackup()) {
+        if (!dryRun && !changes.isEmpty() && !MakeBackup(given)) {
             if (FTransfer.Result() == TBatchTransfer::TResult::ConnectionLost)
                 return Lost();
             FHost.Inform(FFailure);
@@ -166,13 +168,14 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
 }
 
 // Keeps what the indicator holds in its unit's history; false with Failure() saying why.
-bool TWriteSettingsWorkflow::MakeBackup()
+bool TWriteSettingsWorkflow::MakeBackup(const std::optional<TdataM90>& given)
 {
     if (!FHistory)
         return true;
-    TdataM90 held = FSettings.Instrument;
+    TdataM90 held = given.value_or(FSettings.Instrument);
+    const bool readNow = FReadFirst && !given;
     QString why;
-    if (FReadFirst && !ReadHeld(held)) {
+    if (readNow && !ReadHeld(held)) {
         why = TransferFailure(FTransfer);
         if (FTransfer.Result() == TBatchTransfer::TResult::Ok)
             why = FFailure;

@@ -3,17 +3,18 @@
 // less the instrument copy's, less what the indicator already holds of the build settings,
 // with the passcode step when build settings change, and "TDD1" to make the indicator keep them.
 #include "BatchTransfer.h"
+#include "SettingsRecord.h"
 #include "TransactResult.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TCommandLink;
 class TSettingsHistory;
 class TSettingsModel;
-class TdataM90;
 class TSettingsWorkflowHost;
 
 class TWriteSettingsWorkflow
@@ -45,6 +46,9 @@ public:
     // default): no backup. With readFirst the indicator's settings are read for it (the
     // window, whose copy may be old); otherwise the instrument copy, read just before, is kept.
     void SetHistory(const TSettingsHistory* history, bool readFirst);
+    // For the next run only: what the indicator holds, read just before by the caller, is what
+    // its backup keeps, so it is not read a second time.
+    void UseHeld(const TdataM90& held) { FHeld = held; }
     // The backup the last run made; empty when it made none.
     const QString& Backup() const { return FBackup; }
     // Told the backup's path as soon as it is made, before anything is written.
@@ -65,7 +69,7 @@ public:
     bool ReadBuildSettings(QList<QByteArray>& changes);
 
 private:
-    bool MakeBackup();
+    bool MakeBackup(const std::optional<TdataM90>& given);
     bool ReadHeld(TdataM90& held);
     bool PasscodeStep();
     bool WriteChanges();
@@ -86,6 +90,7 @@ private:
     QStringList FNotes;
     const TSettingsHistory* FHistory = nullptr;
     bool FReadFirst = false;
+    std::optional<TdataM90> FHeld;
     QString FBackup;
     TOutcome FOutcome = TOutcome::NoSettings;
     // The final transactions: whether a "TDD1" was answered, and the first step that failed.

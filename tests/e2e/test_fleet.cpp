@@ -150,7 +150,6 @@ TEST_F(Fleet, OneFileWrittenToEveryUnitKeepsEachIdentityAndIsReadBack)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    EXPECT_TRUE(text.endsWith("#IndicatorSerialNo=SN1\r\n"));
     text.replace("BUZ0", "BUZ1").replace("\"0.0.0.0\",\"0.0.0.0\",\"00:", "\"10.0.0.53\",\"0.0.0.0\",\"00:");
     const QString line = WriteFile("line.qis", text);
     QByteArray others;
@@ -186,7 +185,8 @@ TEST_F(Fleet, OneFileWrittenToEveryUnitKeepsEachIdentityAndIsReadBack)
     const kxtest::ViewerRun renamed =
         kxtest::runViewer({"--connect", Target(*sims[3]), "--write-settings", line, "--quiet"});
     EXPECT_EQ(renamed.code, 0);
-    EXPECT_TRUE(renamed.err.contains("line.qis is from serial number SN1: its identity"))
+    EXPECT_TRUE(renamed.err.contains(
+        "line.qis (unit name, address, DHCP, IP address, mask, gateway, host name) is not that of SN4"))
         << renamed.err.toStdString();
     EXPECT_EQ(Store(3).text("IDN", -1, 0), "LINE1");
 }
@@ -247,7 +247,7 @@ TEST(FleetVerify, ASettingTheIndicatorDidNotKeepIsNamed)
     const kxtest::ViewerRun run =
         kxtest::runViewer({"--connect", Target(*sim), "--write-settings", line, "--verify", "--quiet"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "2 settings written\n");
+    EXPECT_TRUE(run.out.startsWith("2 settings written\n")) << run.out.toStdString();
     EXPECT_EQ(run.err,
               "Special: Buzzer Enable: written BUZ1, the indicator holds BUZ0\n"
               "Verify failed: the indicator does not hold what was written: Special: Buzzer Enable\n");

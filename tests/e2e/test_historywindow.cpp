@@ -112,15 +112,17 @@ TEST(HistoryWindow, AWriteWhoseBackupFailsWritesNothing)
         bool blockFolder;
         QString failure;
     } cases[] = {
+        // What the indicator holds is read once before the write, for the backup and for the
+        // question of the file's identity; a read that fails writes nothing.
         {"read refused",
          {{Kind::Refuse, "ENU?", 0}},
          false,
-         "No backup of the indicator's settings could be made (Instrument Not Responding: the indicator "
-         "refused ENU?"},
+         "Reading the indicator's settings before the write failed (Instrument Not Responding: the "
+         "indicator refused ENU?"},
         {"read unanswered",
          {{Kind::Ignore, "ENU?", 0}},
          false,
-         "No backup of the indicator's settings could be made (Instrument Not Responding)"},
+         "Reading the indicator's settings before the write failed (Instrument Not Responding)"},
         {"folder not writable", {}, true, "No backup of the indicator's settings could be made (the folder "},
     };
     for (const auto& c : cases) {

@@ -6,7 +6,6 @@
 #include "MainMenus.h"
 #include "MainPages.h"
 #include "SettingsFile.h"
-#include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsStore.h"
 #include "SettingsWindow.h"
@@ -152,14 +151,14 @@ TEST(SettingsWindowIdentity, AnotherUnitsFileKeepsThisIdentityAndTheWriteIsReadB
     other.Buzzer = 1;
     other.UnitSerial = "7654321";
     const QString path = kxtest::tempDir() + "/other.qis";
-    SettingsFile::Write(path, SettingsIdentity::FileLines(other));
+    SettingsFile::Write(path, other.GetCommands());
     rig.dialogs.fileNames = {path};
     window.Menus().Open1->trigger();
 
     rig.dialogs.answers = {false};
     window.Menus().WriteSettings1->trigger();
     EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Question),
-              QStringList{TFileIdentityQuestion::QuestionText(QByteArray("7654321"), "1234567")});
+              QStringList{TFileIdentityQuestion::QuestionText("1234567")});
     kxsim::SettingsStore& store = rig.sim->indicator().settings();
     EXPECT_EQ(store.text("IDN", -1, 0), "KX7300");
     EXPECT_EQ(store.number("ADR", -1, 0), 1);

@@ -53,25 +53,6 @@ TEST(SettingsIdentity, KeepTakesTheIdentityAndNothingElse)
     EXPECT_FALSE(SettingsIdentity::Differs(dns, unit));
 }
 
-TEST(SettingsIdentity, AFileNamesTheSerialNumberItWasReadFrom)
-{
-    const QList<QByteArray> lines = SettingsIdentity::FileLines(Unit("LINE1", 1, "10.1.0.1"));
-    ASSERT_EQ(lines.size(), 52);
-    EXPECT_EQ(lines.last(), "#IndicatorSerialNo=SN-LINE1");
-    EXPECT_EQ(SettingsIdentity::FileSerial(lines), QByteArray("SN-LINE1"));
-    // A reader of settings skips the line.
-    TdataM90 opened;
-    EXPECT_EQ(opened.ApplyLines({lines.last()}), 0);
-    // A record that knows no serial number saves none.
-    EXPECT_EQ(SettingsIdentity::FileLines(TdataM90()).size(), 51);
-    EXPECT_FALSE(SettingsIdentity::FileSerial(TdataM90().GetCommands()));
-
-    EXPECT_FALSE(SettingsIdentity::FromAnotherUnit(QByteArray("SN-LINE1"), "SN-LINE1"));
-    EXPECT_TRUE(SettingsIdentity::FromAnotherUnit(QByteArray("SN-LINE1"), "SN-LINE2"));
-    EXPECT_TRUE(SettingsIdentity::FromAnotherUnit(std::nullopt, "SN-LINE2"));   // the file does not say
-    EXPECT_TRUE(SettingsIdentity::FromAnotherUnit(QByteArray("SN-LINE1"), "")); // nor the unit
-}
-
 TEST(SettingsReadBack, EverySettingThatDiffersIsNamedOnce)
 {
     TdataM90 written;

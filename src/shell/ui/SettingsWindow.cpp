@@ -103,6 +103,9 @@ void TSettingsWindow::WriteSettings1Click()
 {
     if (!FIdentity->BeforeWrite())
         return;
+    // What the question just read is what the backup keeps.
+    if (const std::optional<TdataM90> unit = FIdentity->TakeUnitRead())
+        FWrite->UseHeld(*unit);
     ReadBack(FWrite->Run());
 }
 
