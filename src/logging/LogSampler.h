@@ -45,6 +45,11 @@ public:
     // Every reply that arrives while the Log page is shown.
     void HandleLogSample(const QByteArray& reply);
 
+    // How many of the samples, from the first, have their final time: the newest ones that
+    // share a time stamp are spread back once no later reply can share it, and are not
+    // settled before. For a recording that writes samples as they come.
+    std::size_t SettleSamples();
+
     // The poll of the Log page's link mode: the weight, while logging is polled.
     QByteArray PollCommand() const;
 
@@ -84,7 +89,8 @@ private:
     int FSamplePeriodMs = 0;
     qint64 FLogStartMs = 0;
     qint64 FNextSampleDueMs = 0;
-    qint64 FLastValidMs = 0; // when the last valid weight reply came, or logging started
+    qint64 FLastValidMs = 0;  // when the last valid weight reply came, or logging started
+    qint64 FLastSampleMs = 0; // when the newest sample was taken
     double FLastReplyTime = -1;
     int FWeightDivisor = 1;
     double FScrollStep = 0;
