@@ -130,16 +130,18 @@ void BM_LogFileRecorded_1M(benchmark::State& state)
     constexpr std::size_t step = 500;
     TLogChart chart;
     Fill(chart, FileSamples);
+    QElapsedTimer wall;
+    qint64 records = 0;
+    wall.start();
     for (auto _ : state) {
         TLogRecorder recorder(FilePath(), chart);
-        for (std::size_t n = step; n <= FileSamples; n += step) {
+        for (std::size_t n = step; n <= FileSamples; n += step, ++records) {
             if (!recorder.Record(n))
                 state.SkipWithError(recorder.Error().toStdString().c_str());
         }
     }
-    state.counters["per_record_ms"] =
-        benchmark::Counter(static_cast<double>(FileSamples / step) / 1000.0,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // How long the event loop waits for one step, the disk included.
+    state.counters["ms_per_record"] = static_cast<double>(wall.elapsed()) / static_cast<double>(records);
 }
 BENCHMARK(BM_LogFileRecorded_1M)->Unit(benchmark::kMillisecond);
 

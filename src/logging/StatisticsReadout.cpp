@@ -9,6 +9,8 @@ TStatisticsReadout::TStatisticsReadout(const TLogChart& chart, QWidget* parent)
                                          UpdateIntervalMs, [this] { Show(); }, this))
 {
     setObjectName(QStringLiteral("LblStats"));
+    // A narrow window cuts the line off instead of being held wide by it.
+    setMinimumWidth(1);
     setToolTip(QStringLiteral("Statistics of the weights between the cursors (Shift + left click, then "
                               "Shift + right click), or of the time shown: count, mean, standard deviation, "
                               "minimum, maximum and peak to peak"));

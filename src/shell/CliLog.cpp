@@ -122,6 +122,10 @@ TLogEnd RunFor(TInstrument& instrument, TLogSampler& sampler, TLogRecorder& reco
             sinceRecord.start();
             if (!recorder.Record(sampler.SettleSamples()))
                 return finish(TLogEnd::WriteFailed);
+            // A slow disk may have held the events up: the replies that came meanwhile are
+            // taken in before the stream is judged silent.
+            if (!signalled)
+                return;
         }
         if (signalled)
             finish(TLogEnd::Signalled);
@@ -179,6 +183,10 @@ int RunLog(TCliContext& context)
         throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
     }
     chart.Title = request.comment;
+    // From here on a quit signal ends the log as the time running out does, and one during
+    // the writing waits for it.
+    bool signalled = false;
+    const TQuitSignals quit([&signalled] { signalled = true; });
     // The old file is replaced only now that logging runs: a log that could not start keeps it.
     std::optional<TLogRecorder> recorder;
     try {
@@ -197,10 +205,6 @@ int RunLog(TCliContext& context)
         request.seconds > 0
             ? QStringLiteral("Logging for %1 s (%2); Ctrl+C ends it early...").arg(request.seconds).arg(how)
             : QStringLiteral("Logging (%1) until Ctrl+C, SIGTERM or SIGHUP...").arg(how));
-    // From here on a quit signal ends the log as the time running out does, and one during
-    // the writing waits for it.
-    bool signalled = false;
-    const TQuitSignals quit([&signalled] { signalled = true; });
     QString why;
     const TLogEnd end = RunFor(instrument, sampler, *recorder, request.seconds, signalled, &why);
     if (end == TLogEnd::LineLost) {
