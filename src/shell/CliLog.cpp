@@ -222,25 +222,26 @@ int RunLog(TCliContext& context)
     } else if (!request.csvFile.isEmpty()) {
         LogFile::SaveFile(request.csvFile, LogFile::WriteCsv(chart));
     }
-    // With the CSV on standard output, the count and the statistics go with the progress.
-    const auto result = [&](const QString& text) {
-        if (csvToOutput)
-            context.Progress(text);
-        else
-            context.out << text << Qt::endl;
-    };
     const TSampleStore& store = chart.Store;
     const std::size_t n = store.Count();
+    // With the CSV on standard output, the count goes with the progress and the statistics to
+    // standard error (which --quiet leaves alone).
     if (recorded) {
         const double span = n == 0 ? 0 : store.Time(n - 1);
-        result(QStringLiteral("%1 samples over %2 s written to %3")
-                   .arg(n)
-                   .arg(span, 0, 'f', 2)
-                   .arg(request.logFile));
+        const QString written = QStringLiteral("%1 samples over %2 s written to %3")
+                                    .arg(n)
+                                    .arg(span, 0, 'f', 2)
+                                    .arg(request.logFile);
+        if (csvToOutput)
+            context.Progress(written);
+        else
+            context.out << written << Qt::endl;
     }
-    if (request.stats)
-        result(
-            StatisticsText(WeightStatistics(store, 0, n), chart.UnitsName, store.WeightDecimals).trimmed());
+    if (request.stats) {
+        QTextStream& to = csvToOutput ? context.err : context.out;
+        to << StatisticsText(WeightStatistics(store, 0, n), chart.UnitsName, store.WeightDecimals);
+        to.flush();
+    }
     if (!recorded)
         throw kx::ViewerError(recorder->Error());
     if (end == TLogEnd::LineLost)
