@@ -241,6 +241,8 @@ QByteArray LogHeader(const TLogChart& chart)
 
 void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t first, std::size_t last)
 {
+    if (last <= first)
+        return;
     const TSampleStore& store = chart.Store;
     const int decimals = WeightDecimals(chart);
     AppendLines(out, last - first, [&](char* p, std::size_t n) {
