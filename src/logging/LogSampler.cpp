@@ -49,7 +49,7 @@ bool LineGone(TTransactResult result)
 
 TLogSampler::TLogSampler(TCommandLink& link, TLogChart& chart) : FLink(link), FChart(chart) {}
 
-bool TLogSampler::Start()
+bool TLogSampler::Start(const std::function<void()>& beforeSamples)
 {
     FFailure.clear();
     FRefused.clear();
@@ -60,6 +60,8 @@ bool TLogSampler::Start()
     if (!ChooseOutputFormat())
         return false;
     WarnUnloggableOutputs();
+    if (beforeSamples)
+        beforeSamples();
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);

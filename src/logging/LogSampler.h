@@ -29,8 +29,10 @@ public:
     // Clears the chart, scales it, negotiates the output format and starts the samples.
     // The caller has checked the connection and shown the dialog. False when the output format
     // could not be set (COF11 refused or not answered, the line gone): logging has not
-    // started then, and Failure() names what failed.
-    bool Start();
+    // started then, and Failure() names what failed. beforeSamples, when given, runs once the
+    // format is set and before the first sample is asked for (a recording makes its file
+    // there); an error it throws leaves logging stopped.
+    bool Start(const std::function<void()>& beforeSamples = nullptr);
     // "STP;" in continuous mode; the chart keeps its points.
     void Stop();
     // The line has gone: logging stops, nothing is sent.

@@ -176,26 +176,26 @@ int RunLog(TCliContext& context)
         instrument.SetPollProvider(lmLog, nullptr);
     };
 
-    if (!sampler.Start()) {
-        leaveLogMode();
-        if (link.Lost() || !link.Connected())
-            throw kx::ViewerError(kx::ConnectionLostText());
-        throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
-    }
     chart.Title = request.comment;
     // From here on a quit signal ends the log as the time running out does, and one during
     // the writing waits for it.
     bool signalled = false;
     const TQuitSignals quit([&signalled] { signalled = true; });
-    // The old file is replaced only now that logging runs: a log that could not start keeps it.
+    // The old file is replaced only once the output format is set (a log that could not start
+    // keeps it) and before the first sample comes (making it, on a slow disk, takes a while).
     std::optional<TLogRecorder> recorder;
+    bool started = false;
     try {
-        recorder.emplace(request.logFile, chart);
+        started = sampler.Start([&] { recorder.emplace(request.logFile, chart); });
     } catch (const kx::ViewerError&) {
-        sampler.Stop();
-        link.WaitTicks(5); // lets "STP;" go out
         leaveLogMode();
         throw;
+    }
+    if (!started) {
+        leaveLogMode();
+        if (link.Lost() || !link.Connected())
+            throw kx::ViewerError(kx::ConnectionLostText());
+        throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
     }
     const QString how =
         QStringLiteral("%1, %2")
