@@ -1,13 +1,16 @@
 // Logging figures: continuous logging at 2000 samples a second from the simulator (a process
 // of its own) through the real link, with every reply counted; redraws of a store of 7.2
 // million samples at 1920 x 1080, live view and full range; bytes per sample; and saving and
-// opening a log file of a million samples beside Python's csv module reading the same file.
+// opening a log file of a million samples beside Python's csv module reading the same file;
+// the same file written as a recording writes it; the statistics of a full day.
 #include "ComSettings.h"
 #include "Instrument.h"
 #include "LogChart.h"
 #include "LogFile.h"
 #include "LogPage.h"
+#include "LogRecorder.h"
 #include "LogSampler.h"
+#include "LogStatistics.h"
 #include "SettingsRecord.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <ctime>
@@ -118,6 +122,64 @@ void BM_LogFileSave_1M(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(QFileInfo(FilePath()).size()) / 1e6;
 }
 BENCHMARK(BM_LogFileSave_1M)->Unit(benchmark::kMillisecond);
+
+// The same samples written as a recording writes them: 500 at a time (a quarter second at 2000
+// a second), each step brought to the disk.
+void BM_LogFileRecorded_1M(benchmark::State& state)
+{
+    constexpr std::size_t step = 500;
+    TLogChart chart;
+    Fill(chart, FileSamples);
+    QElapsedTimer wall;
+    qint64 records = 0;
+    wall.start();
+    for (auto _ : state) {
+        TLogRecorder recorder(FilePath(), chart);
+        for (std::size_t n = step; n <= FileSamples; n += step, ++records) {
+            if (!recorder.Record(n))
+                state.SkipWithError(recorder.Error().toStdString().c_str());
+        }
+    }
+    // How long the event loop waits for one step, the disk included.
+    state.counters["ms_per_record"] = static_cast<double>(wall.elapsed()) / static_cast<double>(records);
+}
+BENCHMARK(BM_LogFileRecorded_1M)->Unit(benchmark::kMillisecond);
+
+const TSampleStore& FullDayStore()
+{
+    static TLogChart chart;
+    if (chart.Store.Empty())
+        Fill(chart, FullDay);
+    return chart.Store;
+}
+
+// The statistics of a full day, as the Log page shows them for an unzoomed view.
+void BM_Statistics_7M2(benchmark::State& state)
+{
+    const TSampleStore& store = FullDayStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WeightStatistics(store, 0, store.Count()));
+}
+BENCHMARK(BM_Statistics_7M2)->Unit(benchmark::kMillisecond);
+
+// Their baseline: count, sum, sum of squares, smallest and largest in one pass, the formula
+// that loses the variance of weights far from 0.
+void BM_NaiveSums_7M2(benchmark::State& state)
+{
+    const TSampleStore& store = FullDayStore();
+    for (auto _ : state) {
+        double sum = 0, squares = 0, low = store.Weight(0), high = low;
+        for (std::size_t i = 0; i < store.Count(); ++i) {
+            const double w = store.Weight(i);
+            sum += w;
+            squares += w * w;
+            low = std::min(low, w);
+            high = std::max(high, w);
+        }
+        benchmark::DoNotOptimize(sum + squares + low + high);
+    }
+}
+BENCHMARK(BM_NaiveSums_7M2)->Unit(benchmark::kMillisecond);
 
 // Processor time of this process: the shared machine's load leaves it alone.
 double CpuSeconds()

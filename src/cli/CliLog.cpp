@@ -1,13 +1,17 @@
-// --log FILE --duration SECONDS: logs the weight and channels as the Log page's Start and Stop
-// do, after reading the settings for units and decimals, and writes the log file (and a CSV)
-// when the time is up, on Ctrl+C, SIGTERM or SIGHUP, or when the log ends by itself: the line
-// lost, the weight refused, the samples no longer coming.
+// --log FILE [--duration SECONDS]: logs the weight and channels as the Log page's Start and
+// Stop do, after reading the settings for units and decimals. The log file is written as the
+// samples come (on the disk at least once a second); the log ends when the time is up, on
+// Ctrl+C, SIGTERM or SIGHUP (the only ends without --duration), or by itself: the line lost,
+// the weight refused, the samples no longer coming, the file no longer taking them. The CSV
+// and, with --stats, the statistics of the weights follow at the end.
 #include "CliVerbs.h"
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "LogChart.h"
 #include "LogFile.h"
+#include "LogRecorder.h"
 #include "LogSampler.h"
+#include "LogStatistics.h"
 #include "QuitSignals.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingsModel.h"
@@ -23,6 +27,9 @@ namespace
 {
 
 constexpr double MaxDurationSeconds = 30 * 24 * 3600.0; // a month
+// How often the samples taken go to the log file and the disk: a kill or a power cut loses
+// at most this (and the last moment's samples, whose times may still be spread).
+constexpr int RecordIntervalMs = 250;
 const QString StandardOutput = QStringLiteral("-");
 
 int RateIndex(const QString& text)
@@ -52,7 +59,8 @@ void TakeChannel(const QString& text, TLogChoices& choices)
 struct TLogRequest {
     QString logFile;
     QString csvFile;
-    double seconds = 0;
+    double seconds = 0; // 0: until a quit signal
+    bool stats = false;
     QByteArray comment;
     TLogChoices choices;
 };
@@ -63,16 +71,17 @@ TLogRequest Request(const QCommandLineParser& options)
     r.logFile = options.value(QStringLiteral("log"));
     if (r.logFile.isEmpty())
         throw TCliUsageError(QStringLiteral("--log: no file given"));
-    if (!options.isSet(QStringLiteral("duration")))
-        throw TCliUsageError(QStringLiteral("--log needs --duration SECONDS"));
-    bool ok = false;
-    const QString duration = options.value(QStringLiteral("duration"));
-    r.seconds = duration.toDouble(&ok);
-    if (!ok || !std::isfinite(r.seconds) || r.seconds <= 0 || r.seconds > MaxDurationSeconds)
-        throw TCliUsageError(
-            QStringLiteral("--duration %1: expected a number of seconds above 0 and at most %2")
-                .arg(duration)
-                .arg(MaxDurationSeconds, 0, 'f', 0));
+    if (options.isSet(QStringLiteral("duration"))) {
+        bool ok = false;
+        const QString duration = options.value(QStringLiteral("duration"));
+        r.seconds = duration.toDouble(&ok);
+        if (!ok || !std::isfinite(r.seconds) || r.seconds <= 0 || r.seconds > MaxDurationSeconds)
+            throw TCliUsageError(
+                QStringLiteral("--duration %1: expected a number of seconds above 0 and at most %2")
+                    .arg(duration)
+                    .arg(MaxDurationSeconds, 0, 'f', 0));
+    }
+    r.stats = options.isSet(QStringLiteral("stats"));
     if (options.isSet(QStringLiteral("rate")))
         r.choices.RateIndex = RateIndex(options.value(QStringLiteral("rate")));
     for (const QString& c : options.values(QStringLiteral("channel")))
@@ -86,12 +95,13 @@ TLogRequest Request(const QCommandLineParser& options)
     return r;
 }
 
-enum class TLogEnd { TimeUp, Signalled, LineLost, StreamFailed };
+enum class TLogEnd { TimeUp, Signalled, LineLost, StreamFailed, WriteFailed };
 
-// Runs the events until the time is up, a quit signal came, the line went down or the samples
-// stopped coming (why says how then).
-TLogEnd RunFor(TInstrument& instrument, const TLogSampler& sampler, double seconds, const bool& signalled,
-               QString* why)
+// Runs the events until the time is up (never with 0 seconds), a quit signal came, the line went
+// down, the samples stopped coming (why says how then) or the log file took no more of them;
+// meanwhile the settled samples go to the log file every RecordIntervalMs.
+TLogEnd RunFor(TInstrument& instrument, TLogSampler& sampler, TLogRecorder& recorder, double seconds,
+               const bool& signalled, QString* why)
 {
     if (!instrument.Connected())
         return TLogEnd::LineLost;
@@ -103,13 +113,23 @@ TLogEnd RunFor(TInstrument& instrument, const TLogSampler& sampler, double secon
         loop.quit();
     };
     QTimer check;
-    QElapsedTimer elapsed;
+    QElapsedTimer elapsed, sinceRecord;
     elapsed.start();
+    sinceRecord.start();
     const auto ms = static_cast<qint64>(seconds * 1000);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (sinceRecord.elapsed() >= RecordIntervalMs) {
+            sinceRecord.start();
+            if (!recorder.Record(sampler.SettleSamples()))
+                return finish(TLogEnd::WriteFailed);
+            // A slow disk may have held the events up: the replies that came meanwhile are
+            // taken in before the stream is judged silent.
+            if (!signalled)
+                return;
+        }
         if (signalled)
             finish(TLogEnd::Signalled);
-        else if (elapsed.elapsed() >= ms)
+        else if (ms > 0 && elapsed.elapsed() >= ms)
             finish(TLogEnd::TimeUp);
         else if (*why = sampler.StreamFailure(); !why->isEmpty())
             finish(TLogEnd::StreamFailed);
@@ -156,24 +176,37 @@ int RunLog(TCliContext& context)
         instrument.SetPollProvider(lmLog, nullptr);
     };
 
-    if (!sampler.Start()) {
+    chart.Title = request.comment;
+    // From here on a quit signal ends the log as the time running out does, and one during
+    // the writing waits for it.
+    bool signalled = false;
+    const TQuitSignals quit([&signalled] { signalled = true; });
+    // The old file is replaced only once the output format is set (a log that could not start
+    // keeps it) and before the first sample comes (making it, on a slow disk, takes a while).
+    std::optional<TLogRecorder> recorder;
+    bool started = false;
+    try {
+        started = sampler.Start([&] { recorder.emplace(request.logFile, chart); });
+    } catch (const kx::ViewerError&) {
+        leaveLogMode();
+        throw;
+    }
+    if (!started) {
         leaveLogMode();
         if (link.Lost() || !link.Connected())
             throw kx::ViewerError(kx::ConnectionLostText());
         throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
     }
-    chart.Title = request.comment;
-    context.Progress(
-        QStringLiteral("Logging for %1 s (%2, %3); Ctrl+C ends it early...")
-            .arg(request.seconds)
+    const QString how =
+        QStringLiteral("%1, %2")
             .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))
-            .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word")));
-    // From here on a quit signal ends the log as the time running out does, and one during
-    // the writing waits for it.
-    bool signalled = false;
-    const TQuitSignals quit([&signalled] { signalled = true; });
+            .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word"));
+    context.Progress(
+        request.seconds > 0
+            ? QStringLiteral("Logging for %1 s (%2); Ctrl+C ends it early...").arg(request.seconds).arg(how)
+            : QStringLiteral("Logging (%1) until Ctrl+C, SIGTERM or SIGHUP...").arg(how));
     QString why;
-    const TLogEnd end = RunFor(instrument, sampler, request.seconds, signalled, &why);
+    const TLogEnd end = RunFor(instrument, sampler, *recorder, request.seconds, signalled, &why);
     if (end == TLogEnd::LineLost) {
         sampler.Disconnected();
     } else {
@@ -181,23 +214,36 @@ int RunLog(TCliContext& context)
         link.WaitTicks(5); // lets "STP;" go out
     }
     leaveLogMode();
+    const bool recorded = recorder->Record(sampler.SettleSamples());
 
-    LogFile::SaveFile(request.logFile, LogFile::WriteLogFile(chart));
     if (csvToOutput) {
         context.out << QString::fromLatin1(LogFile::WriteCsv(chart));
         context.out.flush();
     } else if (!request.csvFile.isEmpty()) {
         LogFile::SaveFile(request.csvFile, LogFile::WriteCsv(chart));
     }
-    const std::size_t n = chart.Store.Count();
-    const double span = n == 0 ? 0 : chart.Store.Time(n - 1);
-    const QString written =
-        QStringLiteral("%1 samples over %2 s written to %3").arg(n).arg(span, 0, 'f', 2).arg(request.logFile);
-    // With the CSV on standard output, the count goes with the progress.
-    if (csvToOutput)
-        context.Progress(written);
-    else
-        context.out << written << Qt::endl;
+    const TSampleStore& store = chart.Store;
+    const std::size_t n = store.Count();
+    // With the CSV on standard output, the count goes with the progress and the statistics to
+    // standard error (which --quiet leaves alone).
+    if (recorded) {
+        const double span = n == 0 ? 0 : store.Time(n - 1);
+        const QString written = QStringLiteral("%1 samples over %2 s written to %3")
+                                    .arg(n)
+                                    .arg(span, 0, 'f', 2)
+                                    .arg(request.logFile);
+        if (csvToOutput)
+            context.Progress(written);
+        else
+            context.out << written << Qt::endl;
+    }
+    if (request.stats) {
+        QTextStream& to = csvToOutput ? context.err : context.out;
+        to << StatisticsText(WeightStatistics(store, 0, n), chart.UnitsName, store.WeightDecimals);
+        to.flush();
+    }
+    if (!recorded)
+        throw kx::ViewerError(recorder->Error());
     if (end == TLogEnd::LineLost)
         throw kx::ViewerError(kx::ConnectionLostText());
     if (end == TLogEnd::StreamFailed)
@@ -213,13 +259,14 @@ TCliVerb CliLogVerb()
     verb.name = QStringLiteral("log");
     verb.options
         << QCommandLineOption(QStringLiteral("log"),
-                              QStringLiteral("Log the weight and the digital channels into FILE (needs "
-                                             "--duration)."),
+                              QStringLiteral("Log the weight and the digital channels into FILE, written "
+                                             "as they come, until Ctrl+C, SIGTERM, SIGHUP or --duration."),
                               QStringLiteral("FILE"))
-        << QCommandLineOption(QStringLiteral("duration"),
-                              QStringLiteral("--log: how long to log, in seconds, at most 2592000 (Ctrl+C, "
-                                             "SIGTERM or SIGHUP end earlier)."),
-                              QStringLiteral("SECONDS"))
+        << QCommandLineOption(
+               QStringLiteral("duration"),
+               QStringLiteral("--log: how long to log, in seconds, at most 2592000 (Ctrl+C, "
+                              "SIGTERM or SIGHUP end earlier). Without it, until one of them."),
+               QStringLiteral("SECONDS"))
         << QCommandLineOption(QStringLiteral("rate"),
                               QStringLiteral("--log: auto (every sample the indicator sends; the default), "
                                              "10hz, 1hz or 10s."),
@@ -233,7 +280,10 @@ TCliVerb CliLogVerb()
         << QCommandLineOption(QStringLiteral("csv"),
                               QStringLiteral("--log: also write the samples as CSV into FILE (- for standard "
                                              "output)."),
-                              QStringLiteral("FILE"));
+                              QStringLiteral("FILE"))
+        << QCommandLineOption(QStringLiteral("stats"),
+                              QStringLiteral("--log: at the end, print the count, mean, standard deviation, "
+                                             "minimum, maximum and peak to peak of the weights."));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("log")); };
     verb.run = RunLog;
     return verb;

@@ -189,6 +189,13 @@ public:
     // The field is exactly "1".
     bool FieldIsOne() const { return p < end && *p == '1' && (p + 1 >= end || p[1] == ',' || LineEnd(p[1])); }
     std::size_t BytesLeft() const { return static_cast<std::size_t>(end - p); }
+    // Ends the text after its last line end: a last line without one is a line still being
+    // written (or cut off by a killed recording), not a sample.
+    void DropUnendedLine()
+    {
+        while (end > p && !LineEnd(end[-1]))
+            --end;
+    }
 
 private:
     const char* p;
@@ -219,9 +226,8 @@ void AppendFixed(QByteArray& out, double value, int decimals)
     out.append(buffer, PutFixed(buffer, value, decimals) - buffer);
 }
 
-QByteArray WriteLogFile(const TLogChart& chart)
+QByteArray LogHeader(const TLogChart& chart)
 {
-    const TSampleStore& store = chart.Store;
     QByteArray out;
     out += chart.Title;
     out += "\r\n";
@@ -230,8 +236,17 @@ QByteArray WriteLogFile(const TLogChart& chart)
         out += ',';
     }
     out += "\r\n";
+    return out;
+}
+
+void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t first, std::size_t last)
+{
+    if (last <= first)
+        return;
+    const TSampleStore& store = chart.Store;
     const int decimals = WeightDecimals(chart);
-    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
+    AppendLines(out, last - first, [&](char* p, std::size_t n) {
+        const std::size_t i = first + n;
         p = PutTime(p, store.Time(i));
         *p++ = ',';
         p = PutFixed(p, store.Weight(i), decimals);
@@ -245,6 +260,12 @@ QByteArray WriteLogFile(const TLogChart& chart)
         *p++ = '\n';
         return p;
     });
+}
+
+QByteArray WriteLogFile(const TLogChart& chart)
+{
+    QByteArray out = LogHeader(chart);
+    AppendSampleLines(out, chart, 0, chart.Store.Count());
     return out;
 }
 
@@ -270,6 +291,7 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
             signal = c.Signal();
     }
 
+    scan.DropUnendedLine();
     // Lines out of time order are sorted once at the end: inserting each in its place would
     // take time growing with the square of the samples in a file written backwards.
     std::vector<TSample> samples;

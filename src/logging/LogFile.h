@@ -5,6 +5,7 @@
 // per sample, for spreadsheets.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 class TLogChart;
 
@@ -13,8 +14,13 @@ namespace LogFile
 
 // The file's text, from the chart's store.
 QByteArray WriteLogFile(const TLogChart& chart);
+// Its two parts, for a log written as it is recorded: the comment and signal lines, and the
+// lines of the samples first to last (not included).
+QByteArray LogHeader(const TLogChart& chart);
+void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t first, std::size_t last);
 // Fills the chart from a file's text: the comment, the signals (a number outside 0..10 keeps
-// the channel's signal), and every sample line in time order, whatever the order of the lines.
+// the channel's signal), and every sample line in time order, whatever the order of the lines;
+// a last line without its line end (a log cut off while it was written) is left out.
 // Fewer than two lines is an error, after the chart has been cleared (and given the comment
 // when there is one line). A time or weight whose whole part is 2^64 or more is an error naming
 // its line, and the chart keeps what it had.

@@ -41,7 +41,7 @@ bool LineGone(TTransactResult result)
 
 TLogSampler::TLogSampler(TCommandLink& link, TLogChart& chart) : FLink(link), FChart(chart) {}
 
-bool TLogSampler::Start()
+bool TLogSampler::Start(const std::function<void()>& beforeSamples)
 {
     FFailure.clear();
     FRefused.clear();
@@ -52,6 +52,8 @@ bool TLogSampler::Start()
     if (!ChooseOutputFormat())
         return false;
     WarnUnloggableOutputs();
+    if (beforeSamples)
+        beforeSamples();
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
@@ -65,6 +67,26 @@ void TLogSampler::Stop()
     if (FLogMode == lgContinuous)
         FLink.SendCommand(kx::Command(kx::Cmd::STP) + ';');
     SetLogMode(lgStopped);
+}
+
+// A sample's time is set from the clock in milliseconds, so once the clock has passed the
+// newest sample's millisecond, every later sample is later than it and the newest run of equal
+// times can be spread now, as the next sample would do.
+std::size_t TLogSampler::SettleSamples()
+{
+    TSampleStore& store = FChart.Store;
+    const std::size_t n = store.Count();
+    if (n == 0 || FLogMode == lgStopped)
+        return n;
+    if (kx::clock().steadyMs() > FLastSampleMs) {
+        store.SpreadEqualTimes();
+        return n;
+    }
+    const double newest = store.Time(n - 1);
+    std::size_t first = n - 1;
+    while (first > 0 && store.Time(first - 1) == newest)
+        --first;
+    return first;
 }
 
 QByteArray TLogSampler::PollCommand() const
@@ -252,6 +274,7 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
     TSampleStore& store = FChart.Store;
     if (!store.Empty() && t > store.Time(store.Count() - 1))
         store.SpreadEqualTimes();
+    FLastSampleMs = nowMs;
     store.Add(t, static_cast<double>(weight) / FWeightDivisor,
               ChannelStates(FChart.Channels, FHasIOWord, status, io));
     if (FChart.OnSampleAdded)

@@ -32,8 +32,10 @@ public:
     // Clears the chart, scales it, negotiates the output format and starts the samples.
     // The caller has checked the connection and shown the dialog. False when the output format
     // could not be set (COF11 refused or not answered, the line gone): logging has not
-    // started then, and Failure() names what failed.
-    bool Start();
+    // started then, and Failure() names what failed. beforeSamples, when given, runs once the
+    // format is set and before the first sample is asked for (a recording makes its file
+    // there); an error it throws leaves logging stopped.
+    bool Start(const std::function<void()>& beforeSamples = nullptr);
     // "STP;" in continuous mode; the chart keeps its points.
     void Stop();
     // The line has gone: logging stops, nothing is sent.
@@ -47,6 +49,11 @@ public:
     void ClearChart();
     // Every reply that arrives while the Log page is shown.
     void HandleLogSample(const QByteArray& reply);
+
+    // How many of the samples, from the first, have their final time: the newest ones that
+    // share a time stamp are spread back once no later reply can share it, and are not
+    // settled before. For a recording that writes samples as they come.
+    std::size_t SettleSamples();
 
     // The poll of the Log page's link mode: the weight, while logging is polled.
     QByteArray PollCommand() const;
@@ -87,7 +94,8 @@ private:
     int FSamplePeriodMs = 0;
     qint64 FLogStartMs = 0;
     qint64 FNextSampleDueMs = 0;
-    qint64 FLastValidMs = 0; // when the last valid weight reply came, or logging started
+    qint64 FLastValidMs = 0;  // when the last valid weight reply came, or logging started
+    qint64 FLastSampleMs = 0; // when the newest sample was taken
     double FLastReplyTime = -1;
     int FWeightDivisor = 1;
     double FScrollStep = 0;

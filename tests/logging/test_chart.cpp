@@ -4,6 +4,7 @@
 #include "ChartTraces.h"
 #include "LogPage.h"
 #include "ScriptedDialogs.h"
+#include "StatisticsReadout.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 
@@ -142,6 +143,39 @@ TEST_F(ChartPage, ShiftClicksPlaceCursorsAndTheReadoutGivesValueAndDifference)
     page->RedrawNow();
     EXPECT_FALSE(page->CursorA().Shown());
     EXPECT_EQ(page->LblCsrPos->text(), readout);
+}
+
+// The statistics beside the readout: of the view, of the span between both cursors while
+// their readout stands, of the view again after a plain click; "No samples" in an empty range.
+TEST_F(ChartPage, TheStatisticsAreOfTheCursorSpanOrElseOfTheView)
+{
+    TLogChart& chart = page->Model();
+    chart.UnitsName = "kg";
+    chart.Store.WeightDecimals = 1;
+    for (int t = 0; t <= 200; ++t)
+        chart.Store.Add(t, t <= 100 ? 1.5 : 3.5, 0); // 1.5 kg in view (0 to 100 s), then 3.5 kg
+    const auto shown = [&] {
+        page->LblStats->Flush();
+        return page->LblStats->text().toStdString();
+    };
+    page->RedrawNow();
+    EXPECT_EQ(shown(), "101 samples   mean 1.50   sd 0.00   min 1.5   max 1.5   p-p 0.0 kg");
+
+    Click(Qt::LeftButton, Qt::ShiftModifier, At(10.5, 2));
+    Click(Qt::RightButton, Qt::ShiftModifier, At(20.5, 2));
+    const auto between =
+        static_cast<int>(std::floor(page->CursorB().Time) - std::ceil(page->CursorA().Time)) + 1;
+    EXPECT_EQ(std::stoi(shown()), between);
+    page->RedrawNow(); // removes the cursors, not their readout nor the span
+    EXPECT_EQ(std::stoi(shown()), between);
+
+    Click(Qt::LeftButton, Qt::NoModifier, At(50, 0));
+    EXPECT_EQ(std::stoi(shown()), 101);
+    chart.SetAxisRange(caTime, 150, 250);
+    page->RedrawNow();
+    EXPECT_EQ(shown(), "51 samples   mean 3.50   sd 0.00   min 3.5   max 3.5   p-p 0.0 kg");
+    page->ClearChart1Click();
+    EXPECT_EQ(shown(), "No samples");
 }
 
 TEST_F(ChartPage, DragZoomsUndoRestoresAndKeysZoomAndScroll)

@@ -4,6 +4,7 @@
 #include "Simulator.h"
 #include "TestUtil.h"
 #include "ViewerProcess.h"
+#include "support_clisim.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,49 +21,10 @@ namespace
 
 using Kind = kxsim::CommandFault::Kind;
 
-// A simulator on a free TCP port that records the commands it sees ("<< COF12").
-struct Sim {
-    explicit Sim(kxsim::SimOptions options = {})
-    {
-        options.tcpPort = 0;
-        options.udpPort = -1;
-        sim = std::make_unique<kxsim::Simulator>(options);
-        QString error;
-        EXPECT_TRUE(sim->start(&error)) << error.toStdString();
-        QObject::connect(sim.get(), &kxsim::Simulator::traffic, sim.get(), [this](const QByteArray& line) {
-            if (line.startsWith("<< "))
-                commands << line.mid(3);
-        });
-    }
-    QString Target() const { return QStringLiteral("tcp:127.0.0.1:%1").arg(sim->tcpPort()); }
-
-    std::unique_ptr<kxsim::Simulator> sim;
-    QList<QByteArray> commands;
-};
-
-kxsim::SimOptions Faults(std::initializer_list<kxsim::CommandFault> faults, bool cof12 = true)
-{
-    kxsim::SimOptions o;
-    o.commandFaults = faults;
-    o.cof12 = cof12;
-    return o;
-}
-
-QList<QByteArray> Lines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QString LastLine(const QString& text)
-{
-    return text.trimmed().split(QLatin1Char('\n')).last();
-}
+using Sim = kxtest::CliSim;
+using kxtest::Faults;
+using kxtest::LastLine;
+using kxtest::Lines;
 
 } // namespace
 
@@ -169,16 +131,16 @@ TEST(CommandLineLog, ALogThatEndsByItselfSaysWhyAndKeepsWhatWasLogged)
     }
 }
 
-// SIGTERM and SIGHUP end a log as Ctrl+C does: "STP;", the samples written, exit 0.
-TEST(CommandLineLog, AQuitSignalEndsTheLogAndKeepsTheSamples)
+// Without --duration a log runs until a quit signal; SIGTERM and SIGHUP end it as Ctrl+C does:
+// "STP;", every sample taken in the file, each line whole, exit 0.
+TEST(CommandLineLog, AQuitSignalEndsALogWithoutDurationAndTheFileIsComplete)
 {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         Sim sim;
         const QString dir = kxtest::tempDir();
         QProcess viewer;
-        kxtest::startViewer(viewer,
-                            {"--connect", sim.Target(), "--log", dir + "/run.log", "--duration", "60"});
+        kxtest::startViewer(viewer, {"--connect", sim.Target(), "--log", dir + "/run.log"});
         ASSERT_EQ(viewer.state(), QProcess::Running);
         ASSERT_TRUE(kxtest::waitUntil([&] { return sim.commands.contains("MSV?,0"); }, 20000));
         kxtest::spin(500);
@@ -186,8 +148,19 @@ TEST(CommandLineLog, AQuitSignalEndsTheLogAndKeepsTheSamples)
         ASSERT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 10000));
         EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().constData();
-        EXPECT_GT(Lines(dir + "/run.log").size(), 2 + 10);
         EXPECT_EQ(sim.commands.last(), "STP");
+
+        const QList<QByteArray> lines = Lines(dir + "/run.log");
+        ASSERT_GT(lines.size(), 2 + 10);
+        for (const QByteArray& line : lines)
+            ASSERT_TRUE(line.endsWith('\r')) << line.constData();
+        const qsizetype samples = lines.size() - 2;
+        EXPECT_TRUE(QString::fromLocal8Bit(viewer.readAllStandardOutput())
+                        .startsWith(QStringLiteral("%1 samples over ").arg(samples)));
+        // Each sample sent before the stop is in the file, in order.
+        ASSERT_LE(samples, sim.samples.size());
+        for (qsizetype i = 0; i < samples; ++i)
+            ASSERT_EQ(lines[i + 2].split(',')[1].toDouble(), sim.samples[i].split(',')[0].toDouble()) << i;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "LogFile.h"
 #include "PrintJob.h"
 #include "SettingsRecord.h"
+#include "StatisticsReadout.h"
 #include "ViewerError.h"
 
 #include <QBuffer>
@@ -115,11 +116,14 @@ TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
     BtnStop->setObjectName(QStringLiteral("BtnStop"));
     LblCsrPos = new QLabel(this);
     LblCsrPos->setObjectName(QStringLiteral("LblCsrPos"));
+    LblStats = new TStatisticsReadout(FChart, this);
+    LblStats->DecimalSeparator = [this] { return DecimalSeparator ? DecimalSeparator() : '.'; };
     auto* panel = new QHBoxLayout;
     panel->addWidget(BtnStart);
     panel->addWidget(BtnStop);
     panel->addSpacing(20);
     panel->addWidget(LblCsrPos, 1);
+    panel->addWidget(LblStats);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(Chart, 1);
@@ -281,6 +285,7 @@ void TLogPage::RedrawNow()
     ApplyModel();
     Chart->replot();
     ++FRedraws;
+    LblStats->Update();
 }
 
 void TLogPage::ChartAfterDraw()
@@ -388,6 +393,9 @@ void TLogPage::ChartMouseDown(QMouseEvent* event)
 
 void TLogPage::ShowReadout()
 {
+    LblStats->SetCursorSpan(FCursorA.Shown() && FCursorB.Shown()
+                                ? std::optional(std::make_pair(FCursorA.Time, FCursorB.Time))
+                                : std::nullopt);
     if (!FCursorA.Shown()) {
         LblCsrPos->clear();
     } else if (!FCursorB.Shown()) {

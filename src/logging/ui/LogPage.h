@@ -26,6 +26,7 @@ class TChannelTrace;
 class TCursorOverlay;
 class TFrmChartSetup;
 class TFrmLogDialog;
+class TStatisticsReadout;
 class TWeightTrace;
 class TdataM90;
 
@@ -46,6 +47,7 @@ public:
     QPushButton* BtnStart;
     QPushButton* BtnStop;
     QLabel* LblCsrPos;
+    TStatisticsReadout* LblStats; // beside the cursor readout
 
     // Where the working settings and the decimal separator come from.
     std::function<const TdataM90&()> Settings;
