@@ -80,14 +80,29 @@ char* PutTime(char* out, double t)
 // Sample lines written straight into the text; each takes at most this many bytes.
 constexpr qsizetype MaxLineBytes = 128;
 
-template <typename PutLine> void AppendLines(QByteArray& out, std::size_t count, PutLine put)
+// Sample lines written straight into a text of about a megabyte at a time, read from the store
+// in pieces of the same size; each line takes at most MaxLineBytes.
+constexpr std::size_t LinesAtOnce = 8192;
+
+template <typename PutLine>
+bool PutLines(QByteArray& out, const TSampleStore& store, const std::function<bool(const QByteArray&)>& sink,
+              PutLine put)
 {
-    qsizetype used = out.size();
-    out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
-    char* p = out.data() + used;
-    for (std::size_t i = 0; i < count; ++i)
-        p = put(p, i);
-    out.resize(p - out.constData());
+    std::vector<TStoredSample> samples;
+    for (std::size_t first = 0; first < store.Count(); first += samples.size()) {
+        samples.resize(std::min(LinesAtOnce, store.Count() - first));
+        store.Read(first, samples);
+        const qsizetype used = out.size();
+        out.resize(used + static_cast<qsizetype>(samples.size()) * MaxLineBytes);
+        char* p = out.data() + used;
+        for (const TStoredSample& s : samples)
+            p = put(p, s);
+        out.resize(p - out.constData());
+        if (!sink(out))
+            return false;
+        out.clear();
+    }
+    return out.isEmpty() || sink(out);
 }
 
 int WeightDecimals(const TLogChart& chart)
@@ -221,7 +236,16 @@ void AppendFixed(QByteArray& out, double value, int decimals)
 
 QByteArray WriteLogFile(const TLogChart& chart)
 {
-    const TSampleStore& store = chart.Store;
+    QByteArray all;
+    WriteLogFile(chart, [&all](const QByteArray& piece) {
+        all += piece;
+        return true;
+    });
+    return all;
+}
+
+bool WriteLogFile(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink)
+{
     QByteArray out;
     out += chart.Title;
     out += "\r\n";
@@ -231,21 +255,19 @@ QByteArray WriteLogFile(const TLogChart& chart)
     }
     out += "\r\n";
     const int decimals = WeightDecimals(chart);
-    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
-        p = PutTime(p, store.Time(i));
+    return PutLines(out, chart.Store, sink, [&](char* p, const TStoredSample& s) {
+        p = PutTime(p, s.Time);
         *p++ = ',';
-        p = PutFixed(p, store.Weight(i), decimals);
-        const quint8 states = store.States(i);
+        p = PutFixed(p, s.Weight, decimals);
         for (const TLoggingInfo& c : chart.Channels) {
             *p++ = ',';
             if (c.Signal() != 0)
-                *p++ = (states >> c.Channel()) & 1 ? '1' : '0';
+                *p++ = (s.States >> c.Channel()) & 1 ? '1' : '0';
         }
         *p++ = '\r';
         *p++ = '\n';
         return p;
     });
-    return out;
 }
 
 void ReadLogFile(const QByteArray& text, TLogChart& chart)
@@ -327,7 +349,16 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
 
 QByteArray WriteCsv(const TLogChart& chart)
 {
-    const TSampleStore& store = chart.Store;
+    QByteArray all;
+    WriteCsv(chart, [&all](const QByteArray& piece) {
+        all += piece;
+        return true;
+    });
+    return all;
+}
+
+bool WriteCsv(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink)
+{
     QByteArray out;
     out += "Time (s)," + chart.WeightTitle();
     for (const TLoggingInfo& c : chart.Channels) {
@@ -336,21 +367,44 @@ QByteArray WriteCsv(const TLogChart& chart)
     }
     out += "\r\n";
     const int decimals = WeightDecimals(chart);
-    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
-        p = PutFixed(p, store.Time(i), 3);
+    return PutLines(out, chart.Store, sink, [&](char* p, const TStoredSample& s) {
+        p = PutFixed(p, s.Time, 3);
         *p++ = ',';
-        p = PutFixed(p, store.Weight(i), decimals);
+        p = PutFixed(p, s.Weight, decimals);
         for (const TLoggingInfo& c : chart.Channels) {
             if (c.Signal() != 0) {
                 *p++ = ',';
-                *p++ = store.State(i, c.Channel()) ? '1' : '0';
+                *p++ = (s.States >> c.Channel()) & 1 ? '1' : '0';
             }
         }
         *p++ = '\r';
         *p++ = '\n';
         return p;
     });
-    return out;
+}
+
+static void SaveStreamed(const QString& path,
+                         const std::function<bool(const std::function<bool(const QByteArray&)>&)>& write)
+{
+    QString why;
+    const bool saved = kx::WriteFileReplacingWith(
+        path,
+        [&](const kx::TChunkWriter& chunk) {
+            return write([&](const QByteArray& piece) { return chunk(piece.constData(), piece.size()); });
+        },
+        &why);
+    if (!saved)
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+void SaveLogFile(const QString& path, const TLogChart& chart)
+{
+    SaveStreamed(path, [&](const auto& sink) { return WriteLogFile(chart, sink); });
+}
+
+void SaveCsvFile(const QString& path, const TLogChart& chart)
+{
+    SaveStreamed(path, [&](const auto& sink) { return WriteCsv(chart, sink); });
 }
 
 void SaveFile(const QString& path, const QByteArray& content)

@@ -5,6 +5,7 @@
 // per sample, for spreadsheets.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TLogChart;
 
@@ -13,6 +14,11 @@ namespace LogFile
 
 // The file's text, from the chart's store.
 QByteArray WriteLogFile(const TLogChart& chart);
+// The same text in pieces of about a megabyte, each handed to sink (false from it stops the
+// writing and gives false), for a log too long to hold as one text.
+bool WriteLogFile(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink);
+// Saves the log file (as SaveFile does) with the text written piece by piece.
+void SaveLogFile(const QString& path, const TLogChart& chart);
 // Fills the chart from a file's text: the comment, the signals (a number outside 0..10 keeps
 // the channel's signal), and every sample line in time order, whatever the order of the lines.
 // Fewer than two lines is an error, after the chart has been cleared (and given the comment
@@ -26,6 +32,8 @@ void OpenLogFile(const QString& path, TLogChart& chart);
 
 // The CSV text: time, weight with its unit, and each channel with a signal by its name.
 QByteArray WriteCsv(const TLogChart& chart);
+bool WriteCsv(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink);
+void SaveCsvFile(const QString& path, const TLogChart& chart);
 
 // Through a temporary file in the same folder and a rename; a failure is a ViewerError.
 void SaveFile(const QString& path, const QByteArray& content);

@@ -11,7 +11,8 @@
     X(CliReportVerb)                                                                                   \
     X(CliLogVerb)                                                                                      \
     X(CliBackupCalVerb)                                                                                \
-    X(CliRestoreCalVerb)
+    X(CliRestoreCalVerb)                                                                               \
+    X(CliRecoverVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -230,6 +230,7 @@ void TFrmMain::FormShow()
 {
     if (FDat.FirstRun())
         ShowOptions();
+    FLog->OfferRecovery();
 }
 
 void TFrmMain::ShowOptions()
