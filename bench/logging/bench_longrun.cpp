@@ -57,7 +57,7 @@ std::pair<double, double> DiskBytes(const QString& folder)
 }
 
 struct TTimes {
-    double median = 0, worst = 0;
+    double first = 0, median = 0, worst = 0;
 };
 
 template <class F> TTimes Time(int runs, F before)
@@ -69,8 +69,9 @@ template <class F> TTimes Time(int runs, F before)
         before(i);
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
+    const double first = ms.front();
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return {first, ms[ms.size() / 2], ms.back()};
 }
 
 } // namespace
@@ -163,12 +164,14 @@ int main(int argc, char** argv)
                 static_cast<double>(chart.Store.BytesHeld()) / count);
     std::printf("disk, all files         %.2f GB allocated, %.2f GB long (%.2f bytes a sample)\n",
                 allocated / 1e9, length / 1e9, std::max(allocated, length) / count);
-    std::printf("live view (last 100 s)  %.2f ms median, %.2f ms worst\n", live.median, live.worst);
-    std::printf("full range              %.2f ms median, %.2f ms worst\n", full.median, full.worst);
-    std::printf("zoom to one second      %.2f ms median, %.2f ms worst (50 seconds spread over the run)\n",
-                second.median, second.worst);
-    std::printf("zoom to ten minutes     %.2f ms median, %.2f ms worst\n", tenMinutes.median,
-                tenMinutes.worst);
+    const auto print = [](const char* what, const TTimes& t) {
+        std::printf("%-23s %.2f ms median, %.2f ms worst, %.2f ms the first\n", what, t.median, t.worst,
+                    t.first);
+    };
+    print("live view (last 100 s)", live);
+    print("full range", full);
+    print("zoom to one second", second); // 50 seconds spread over the run
+    print("zoom to ten minutes", tenMinutes);
     recorder.End(chart);
     chart.Store.Clear();
     QDir(folder).removeRecursively();

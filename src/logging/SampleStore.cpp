@@ -11,7 +11,6 @@
 #include <unistd.h>
 #endif
 
-std::size_t TSampleStore::SpillSamples = std::size_t(1) << 20;
 QString TSampleStore::SpillFolder;
 
 namespace

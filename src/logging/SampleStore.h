@@ -114,8 +114,9 @@ public:
     // False with the reason when the write failed (the samples stay in memory and are tried
     // again).
     bool Flush(bool durable, QString* error = nullptr);
-    // Samples beyond this many held in memory go to a temporary file in SpillFolder.
-    static std::size_t SpillSamples;
+    // Samples beyond this many held in memory go to a temporary file in SpillFolder (the
+    // system's temporary folder when empty).
+    std::size_t SpillSamples = std::size_t(1) << 20;
     static QString SpillFolder;
 
 private:
