@@ -8,16 +8,20 @@
 #include "SampleStore.h"
 #include "SampleView.h"
 #include "ScriptedDialogs.h"
+#include "Simulator.h"
 #include "TestUtil.h"
 #include "ViewerError.h"
 #include "ViewerProcess.h"
 #include "dmViewer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -337,4 +341,58 @@ TEST(Recording, TheWindowOffersAnUnsavedRecordingAndSavingEndsIt)
     // The chart still shows the log it no longer records.
     EXPECT_EQ(page.Model().Store.Count(), made.n);
     EXPECT_EQ(page.Model().Store.Weight(made.n - 1), made.chart.Store.Weight(made.n - 1));
+}
+
+// Killed at random moments while it logs 2000 samples a second through the real link, a logger
+// leaves a recording that holds every sample up to at most a second before the kill.
+TEST(Recording, AKilledLoggerLosesAtMostTheLastSecond)
+{
+    kxsim::SimOptions options;
+    options.tcpPort = 0;
+    options.udpPort = -1;
+    options.rateHz = 2000;
+    kxsim::Simulator sim(options);
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int run = 0; run < 3; ++run) {
+        QTemporaryDir dir;
+        QProcess writer;
+        writer.start(QStringLiteral(KX_BIN_DIR "/kx_record_writer"),
+                     {dir.path(), QString::number(sim.tcpPort())});
+        ASSERT_TRUE(writer.waitForStarted());
+        std::size_t count = 0;
+        double last = -1; // the newest sample the logger had when it last told
+        const auto take = [&] {
+            while (writer.canReadLine()) {
+                const QList<QByteArray> f = writer.readLine().trimmed().split(' ');
+                count = f.value(0).toULongLong();
+                last = f.value(1).toDouble();
+            }
+        };
+        const int killAfterMs = 1200 + static_cast<int>(random() % 2500);
+        QElapsedTimer running;
+        ASSERT_TRUE(kxtest::waitUntil(
+            [&] {
+                take();
+                if (count == 0)
+                    running.start();
+                return count > 0 && running.elapsed() >= killAfterMs;
+            },
+            20000))
+            << "seed " << seed;
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        take();
+        const QStringList files = QDir(dir.path()).entryList({"*.kxrec"});
+        ASSERT_EQ(files.size(), 1);
+        TLogChart back;
+        const Recording::TLoaded loaded = Recording::Load(dir.filePath(files.first()), back);
+        ASSERT_GT(loaded.Samples, 0u) << "seed " << seed;
+        EXPECT_EQ(loaded.Skipped, 0u);
+        EXPECT_GE(back.Store.Time(loaded.Samples - 1), last - 1.0)
+            << "seed " << seed << ", " << loaded.Samples << " of " << count << " samples";
+        EXPECT_EQ(back.Channels[0].Signal(), 1);
+    }
 }
