@@ -193,9 +193,11 @@ void TSampleStore::Add(double time, double weight, quint8 states)
     } else {
         Insert(UpperBound(time), s);
     }
-    if (!FFile && FPending.size() >= SpillSamples)
-        Spill(nullptr); // a store that cannot spill goes on in memory
-    else if (FFile && FPending.size() >= WriteBatch)
+    // A file that takes nothing now (a full disk) is tried again a batch later; till then the
+    // samples wait in memory.
+    if (!FFile && FPending.size() >= SpillSamples && FPending.size() % SpillSamples == 0)
+        Spill(nullptr);
+    else if (FFile && FPending.size() >= WriteBatch && FPending.size() % WriteBatch == 0)
         Flush(false);
 }
 
