@@ -129,9 +129,14 @@ QPolygonF TWeightTrace::VisiblePolyline() const
     return points;
 }
 
+QPolygonF TWeightTrace::DrawnPoints() const
+{
+    return VisiblePolyline();
+}
+
 void TWeightTrace::draw(QCPPainter* painter)
 {
-    const QPolygonF points = VisiblePolyline();
+    const QPolygonF points = DrawnPoints();
     if (points.isEmpty())
         return;
     applyDefaultAntialiasingHint(painter);
@@ -241,13 +246,7 @@ QPolygonF TChannelTrace::VisibleSteps() const
     return points;
 }
 
-void TChannelTrace::draw(QCPPainter* painter)
+QPolygonF TChannelTrace::DrawnPoints() const
 {
-    const QPolygonF points = VisibleSteps();
-    if (points.isEmpty())
-        return;
-    applyDefaultAntialiasingHint(painter);
-    painter->setPen(mPen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(points);
+    return VisibleSteps();
 }

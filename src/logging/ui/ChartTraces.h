@@ -33,6 +33,8 @@ public:
 protected:
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+    // What draw draws: the line, or the stairs of a channel.
+    virtual QPolygonF DrawnPoints() const;
     const TSampleView& View() const;
 
     const TLogChart& FChart;
@@ -50,7 +52,7 @@ public:
     QPolygonF VisibleSteps() const;
 
 protected:
-    void draw(QCPPainter* painter) override;
+    QPolygonF DrawnPoints() const override;
 
 private:
     const TLoggingInfo& FChannel;
