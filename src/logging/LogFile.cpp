@@ -292,10 +292,12 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
             signal = c.Signal();
     }
 
-    // Lines out of time order are sorted once at the end: inserting each in its place would
-    // take time growing with the square of the samples in a file written backwards.
+    // Lines in time order go straight into a store of their own, which moves to disk as it
+    // grows, so that a file of any length opens. From the first line out of order on, the
+    // samples are gathered and sorted once at the end: inserting each in its place would take
+    // time growing with the square of the samples in a file written backwards.
+    TSampleStore ordered;
     std::vector<TSample> samples;
-    samples.reserve(scan.BytesLeft() / 24 + 16);
     bool inOrder = true;
     int decimals = 0;
     while (!scan.AtEnd()) {
@@ -328,21 +330,39 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
                 states |= static_cast<quint8>(1u << channel);
         }
         scan.NextLine();
-        inOrder = inOrder && (samples.empty() || t >= samples.back().time);
+        if (inOrder && (ordered.Empty() || t >= ordered.Time(ordered.Count() - 1))) {
+            ordered.Add(t, y, states);
+            continue;
+        }
+        if (inOrder) {
+            inOrder = false;
+            samples.reserve(ordered.Count() + scan.BytesLeft() / 24 + 16);
+            std::vector<TStoredSample> chunk;
+            for (std::size_t first = 0; first < ordered.Count(); first += chunk.size()) {
+                chunk.resize(std::min(LinesAtOnce, ordered.Count() - first));
+                ordered.Read(first, chunk);
+                for (const TStoredSample& s : chunk)
+                    samples.push_back({s.Time, s.Weight, s.States});
+            }
+            ordered.Clear();
+        }
         samples.push_back({t, y, states});
     }
-    // Samples of the same time keep the order of their lines.
-    if (!inOrder)
-        std::stable_sort(samples.begin(), samples.end(),
-                         [](const TSample& a, const TSample& b) { return a.time < b.time; });
     chart.Title = title;
     for (TLoggingInfo& c : chart.Channels)
         c.SetSignal(channelSignals[static_cast<std::size_t>(c.Channel())]);
     chart.WeightInLegend = true;
-    store.Clear();
-    store.Reserve(samples.size());
-    for (const TSample& sample : samples)
-        store.Add(sample.time, sample.weight, sample.states);
+    if (inOrder) {
+        store.Swap(ordered);
+    } else {
+        // Samples of the same time keep the order of their lines.
+        std::stable_sort(samples.begin(), samples.end(),
+                         [](const TSample& a, const TSample& b) { return a.time < b.time; });
+        store.Clear();
+        store.Reserve(samples.size());
+        for (const TSample& sample : samples)
+            store.Add(sample.time, sample.weight, sample.states);
+    }
     store.WeightDecimals = decimals;
     chart.Changed();
 }

@@ -327,10 +327,11 @@ bool TRecorder::Sync(TLogChart& chart, QString* error)
 {
     if (!Active())
         return true;
-    const Recording::THeader header = Recording::HeaderOf(chart, FStart);
-    if (!(header == FWritten) && !WriteHeader(header, error))
+    // The samples first: a header that cannot be written costs no sample.
+    if (!chart.Store.Flush(true, error))
         return false;
-    return chart.Store.Flush(true, error);
+    const Recording::THeader header = Recording::HeaderOf(chart, FStart);
+    return header == FWritten || WriteHeader(header, error);
 }
 
 void TRecorder::End(TLogChart& chart)

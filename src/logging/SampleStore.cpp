@@ -249,6 +249,29 @@ void TSampleStore::Clear()
     ++FRevision;
 }
 
+void TSampleStore::Swap(TSampleStore& other) noexcept
+{
+    using std::swap;
+    swap(WeightDecimals, other.WeightDecimals);
+    swap(SpillSamples, other.SpillSamples);
+    swap(FCount, other.FCount);
+    swap(FWritten, other.FWritten);
+    swap(FPending, other.FPending);
+    swap(FLevels, other.FLevels);
+    swap(FFile, other.FFile);
+    swap(FPath, other.FPath);
+    swap(FDataOffset, other.FDataOffset);
+    swap(FKeepFile, other.FKeepFile);
+    swap(FCache, other.FCache);
+    swap(FCacheClock, other.FCacheClock);
+    swap(FMinWeight, other.FMinWeight);
+    swap(FMaxWeight, other.FMaxWeight);
+    swap(FEverOn, other.FEverOn);
+    swap(FEverOff, other.FEverOff);
+    // Both now hold other samples than any drawing was made from.
+    FRevision = other.FRevision = std::max(FRevision, other.FRevision) + 1;
+}
+
 void TSampleStore::Reserve(std::size_t n)
 {
     FPending.reserve(std::min(n, FFile ? WriteBatch : SpillSamples));

@@ -66,6 +66,8 @@ public:
     void Add(double time, double weight, quint8 states);
     // Removes every sample; a file the store writes into is emptied, and stays its file.
     void Clear();
+    // Exchanges everything with other: the samples, the files that hold them, the settings.
+    void Swap(TSampleStore& other) noexcept;
     void Reserve(std::size_t n);
 
     // Smallest and largest weight; 0 and 0 when empty.

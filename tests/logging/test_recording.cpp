@@ -154,6 +154,30 @@ TEST(SampleStore, OnDiskItHoldsWhatMemoryHoldsAndItsSummaryBracketsEveryBlock)
     }
 }
 
+// A log longer than a store keeps in memory is saved in pieces and opens onto disk, sample for
+// sample.
+TEST(SampleStore, ALogLongerThanTheMemoryPartSavesAndOpensWhole)
+{
+    QTemporaryDir dir;
+    SpillInto spill(dir.path());
+    TLogChart chart;
+    chart.Channels[2].SetSignal(4);
+    chart.Store.WeightDecimals = 2;
+    const std::size_t n = (std::size_t(1) << 20) + 5000;
+    for (std::size_t i = 0; i < n; ++i)
+        chart.Store.Add(static_cast<double>(i) / 100, static_cast<double>(i % 7919) / 4, i % 5 ? 4 : 0);
+    const QString path = dir.filePath("long.log");
+    LogFile::SaveLogFile(path, chart);
+    TLogChart back;
+    LogFile::OpenLogFile(path, back);
+    ASSERT_EQ(back.Store.Count(), n);
+    for (std::size_t i = 0; i < n; i += 4999) {
+        ASSERT_DOUBLE_EQ(back.Store.Time(i), chart.Store.Time(i));
+        ASSERT_DOUBLE_EQ(back.Store.Weight(i), chart.Store.Weight(i));
+        ASSERT_EQ(back.Store.States(i), chart.Store.States(i));
+    }
+}
+
 // A view of many samples per pixel column keeps every column's extremes, from the summary or
 // from the samples, at the column of their time.
 TEST(SampleStore, AViewKeepsEachColumnsExtremesAtAnyZoom)
