@@ -33,6 +33,11 @@ QString UserConfigHome()
     return XdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
+QString UserDataHome()
+{
+    return XdgHome("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
 } // namespace
 
 AppPaths::AppPaths(const QString& programPath)
@@ -122,6 +127,14 @@ QString AppPaths::ConfigFileForRun(const QString& given)
     if (!(given.isEmpty() ? paths.PrepareConfigFile(&error) : paths.CopyDefaultConfig(given, &error)))
         std::fprintf(stderr, "%s\n", qPrintable(error));
     return file;
+}
+
+QString AppPaths::HistoryFolder(const QString& configFile) const
+{
+    if (FInstalled)
+        return QDir(UserDataHome()).filePath(kAppName + QStringLiteral("/history"));
+    return QDir(QFileInfo(configFile.isEmpty() ? FConfigFile : configFile).absolutePath())
+        .filePath(QStringLiteral("history"));
 }
 
 } // namespace kx
