@@ -62,6 +62,7 @@ _kx7300_viewer()
     --log) _kx7300_files log; return ;;
     --csv) _kx7300_files csv; [[ -z $_kx_cur || $_kx_cur == - ]] && COMPREPLY+=(-); return ;;
     --backup-cal | --restore-cal) _kx7300_files cal; return ;;
+    --recover) _kx7300_files kxrec; return ;;
     --rate) _kx7300_reply "auto 10hz 1hz 10s"; return ;;
     --connect)
         if [[ $_kx_cur == serial:* ]]; then

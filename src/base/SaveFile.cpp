@@ -50,10 +50,8 @@ bool Fail(QString* error, const QString& what)
     return false;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool WriteAll(int fd, const char* p, qint64 left)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
@@ -111,6 +109,13 @@ bool RefuseSpecial(const struct stat& st, const QString& target, QString* error)
 
 bool WriteFileReplacing(const QString& given, const QByteArray& bytes, QString* error)
 {
+    return WriteFileReplacingWith(
+        given, [&bytes](const TChunkWriter& write) { return write(bytes.constData(), bytes.size()); }, error);
+}
+
+bool WriteFileReplacingWith(const QString& given, const std::function<bool(const TChunkWriter&)>& produce,
+                            QString* error)
+{
     const QString target = FollowLinks(given, error);
     if (target.isEmpty())
         return false;
@@ -134,7 +139,15 @@ bool WriteFileReplacing(const QString& given, const QByteArray& bytes, QString* 
         return Fail(error, QStringLiteral("Cannot create %1").arg(SavingName(target)));
     if (replacing)
         ::fchmod(fd.get(), old.st_mode & 07777);
-    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    bool written = true;
+    const bool produced = produce([&](const char* data, qint64 size) {
+        written = written && WriteAll(fd.get(), data, size);
+        return written;
+    });
+    if (!written || !produced || ::fsync(fd.get()) != 0) {
+        // A failed write or fsync has set errno; a producer that gave up has not.
+        if (written && !produced)
+            errno = ECANCELED;
         const int why = errno;
         ::unlink(saving.constData());
         errno = why;
@@ -175,8 +188,18 @@ void RemoveStaleSaving(const QString&)
 
 bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {
+    return WriteFileReplacingWith(
+        target, [&bytes](const TChunkWriter& write) { return write(bytes.constData(), bytes.size()); },
+        error);
+}
+
+bool WriteFileReplacingWith(const QString& target, const std::function<bool(const TChunkWriter&)>& produce,
+                            QString* error)
+{
     QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) &&
+        produce([&file](const char* data, qint64 size) { return file.write(data, size) == size; }) &&
+        file.commit())
         return true;
     if (error)
         *error = file.errorString();

@@ -13,6 +13,7 @@
 // is refused and left as it is.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace kx
 {
@@ -21,6 +22,12 @@ QString SavingName(const QString& target);
 
 // False with the reason in *error when the file cannot be written; the old file then stays.
 bool WriteFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// The same for content too large to hold at once: produce hands it over piece by piece to the
+// writer it is given, and returns false (as the writer does when a write failed) to give up.
+using TChunkWriter = std::function<bool(const char* data, qint64 size)>;
+bool WriteFileReplacingWith(const QString& target, const std::function<bool(const TChunkWriter&)>& produce,
+                            QString* error = nullptr);
 
 // Removes the "<target>.saving" that a save cut short left behind, unless a save into that
 // folder is running now (it holds the folder's lock). Only for files this program saves: the

@@ -14,7 +14,8 @@
     X(CliRestoreCalVerb)                                                                                     \
     X(CliDiffVerb)                                                                                           \
     X(CliHistoryVerb)                                                                                        \
-    X(CliInventoryVerb)
+    X(CliInventoryVerb)                                                                                      \
+    X(CliRecoverVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -80,9 +80,35 @@ char* PutTime(char* out, double t)
 // Sample lines written straight into the text; each takes at most this many bytes.
 constexpr qsizetype MaxLineBytes = 128;
 
+// Sample lines written straight into a text of about a megabyte at a time, read from the store
+// in pieces of the same size; each line takes at most MaxLineBytes.
+constexpr std::size_t LinesAtOnce = 8192;
+
+template <typename PutLine>
+bool PutLines(QByteArray& out, const TSampleStore& store, const std::function<bool(const QByteArray&)>& sink,
+              PutLine put)
+{
+    std::vector<TStoredSample> samples;
+    for (std::size_t first = 0; first < store.Count(); first += samples.size()) {
+        samples.resize(std::min(LinesAtOnce, store.Count() - first));
+        store.Read(first, samples);
+        const qsizetype used = out.size();
+        out.resize(used + static_cast<qsizetype>(samples.size()) * MaxLineBytes);
+        char* p = out.data() + used;
+        for (const TStoredSample& s : samples)
+            p = put(p, s);
+        out.resize(p - out.constData());
+        if (!sink(out))
+            return false;
+        out.clear();
+    }
+    return out.isEmpty() || sink(out);
+}
+
+// The lines of count samples written straight into out, one put(p, i) each.
 template <typename PutLine> void AppendLines(QByteArray& out, std::size_t count, PutLine put)
 {
-    qsizetype used = out.size();
+    const qsizetype used = out.size();
     out.resize(used + static_cast<qsizetype>(count) * MaxLineBytes);
     char* p = out.data() + used;
     for (std::size_t i = 0; i < count; ++i)
@@ -239,6 +265,27 @@ QByteArray LogHeader(const TLogChart& chart)
     return out;
 }
 
+namespace
+{
+
+// One sample's line, at p; past its end.
+char* PutSampleLine(char* p, const TLogChart& chart, int decimals, const TStoredSample& s)
+{
+    p = PutTime(p, s.Time);
+    *p++ = ',';
+    p = PutFixed(p, s.Weight, decimals);
+    for (const TLoggingInfo& c : chart.Channels) {
+        *p++ = ',';
+        if (c.Signal() != 0)
+            *p++ = (s.States >> c.Channel()) & 1 ? '1' : '0';
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
+} // namespace
+
 void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t first, std::size_t last)
 {
     if (last <= first)
@@ -246,27 +293,26 @@ void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t firs
     const TSampleStore& store = chart.Store;
     const int decimals = WeightDecimals(chart);
     AppendLines(out, last - first, [&](char* p, std::size_t n) {
-        const std::size_t i = first + n;
-        p = PutTime(p, store.Time(i));
-        *p++ = ',';
-        p = PutFixed(p, store.Weight(i), decimals);
-        const quint8 states = store.States(i);
-        for (const TLoggingInfo& c : chart.Channels) {
-            *p++ = ',';
-            if (c.Signal() != 0)
-                *p++ = (states >> c.Channel()) & 1 ? '1' : '0';
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        return p;
+        return PutSampleLine(p, chart, decimals, store.At(first + n));
     });
 }
 
 QByteArray WriteLogFile(const TLogChart& chart)
 {
+    QByteArray all;
+    WriteLogFile(chart, [&all](const QByteArray& piece) {
+        all += piece;
+        return true;
+    });
+    return all;
+}
+
+bool WriteLogFile(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink)
+{
     QByteArray out = LogHeader(chart);
-    AppendSampleLines(out, chart, 0, chart.Store.Count());
-    return out;
+    const int decimals = WeightDecimals(chart);
+    return PutLines(out, chart.Store, sink,
+                    [&](char* p, const TStoredSample& s) { return PutSampleLine(p, chart, decimals, s); });
 }
 
 void ReadLogFile(const QByteArray& text, TLogChart& chart)
@@ -292,10 +338,12 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
     }
 
     scan.DropUnendedLine();
-    // Lines out of time order are sorted once at the end: inserting each in its place would
-    // take time growing with the square of the samples in a file written backwards.
+    // Lines in time order go straight into a store of their own, which moves to disk as it
+    // grows, so that a file of any length opens. From the first line out of order on, the
+    // samples are gathered and sorted once at the end: inserting each in its place would take
+    // time growing with the square of the samples in a file written backwards.
+    TSampleStore ordered;
     std::vector<TSample> samples;
-    samples.reserve(scan.BytesLeft() / 24 + 16);
     bool inOrder = true;
     int decimals = 0;
     while (!scan.AtEnd()) {
@@ -328,28 +376,55 @@ void ReadLogFile(const QByteArray& text, TLogChart& chart)
                 states |= static_cast<quint8>(1u << channel);
         }
         scan.NextLine();
-        inOrder = inOrder && (samples.empty() || t >= samples.back().time);
+        if (inOrder && (ordered.Empty() || t >= ordered.Time(ordered.Count() - 1))) {
+            ordered.Add(t, y, states);
+            continue;
+        }
+        if (inOrder) {
+            inOrder = false;
+            samples.reserve(ordered.Count() + scan.BytesLeft() / 24 + 16);
+            std::vector<TStoredSample> chunk;
+            for (std::size_t first = 0; first < ordered.Count(); first += chunk.size()) {
+                chunk.resize(std::min(LinesAtOnce, ordered.Count() - first));
+                ordered.Read(first, chunk);
+                for (const TStoredSample& s : chunk)
+                    samples.push_back({s.Time, s.Weight, s.States});
+            }
+            ordered.Clear();
+        }
         samples.push_back({t, y, states});
     }
-    // Samples of the same time keep the order of their lines.
-    if (!inOrder)
-        std::stable_sort(samples.begin(), samples.end(),
-                         [](const TSample& a, const TSample& b) { return a.time < b.time; });
     chart.Title = title;
     for (TLoggingInfo& c : chart.Channels)
         c.SetSignal(channelSignals[static_cast<std::size_t>(c.Channel())]);
     chart.WeightInLegend = true;
-    store.Clear();
-    store.Reserve(samples.size());
-    for (const TSample& sample : samples)
-        store.Add(sample.time, sample.weight, sample.states);
+    if (inOrder) {
+        store.Swap(ordered);
+    } else {
+        // Samples of the same time keep the order of their lines.
+        std::stable_sort(samples.begin(), samples.end(),
+                         [](const TSample& a, const TSample& b) { return a.time < b.time; });
+        store.Clear();
+        store.Reserve(samples.size());
+        for (const TSample& sample : samples)
+            store.Add(sample.time, sample.weight, sample.states);
+    }
     store.WeightDecimals = decimals;
     chart.Changed();
 }
 
 QByteArray WriteCsv(const TLogChart& chart)
 {
-    const TSampleStore& store = chart.Store;
+    QByteArray all;
+    WriteCsv(chart, [&all](const QByteArray& piece) {
+        all += piece;
+        return true;
+    });
+    return all;
+}
+
+bool WriteCsv(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink)
+{
     QByteArray out;
     out += "Time (s)," + chart.WeightTitle();
     for (const TLoggingInfo& c : chart.Channels) {
@@ -358,21 +433,44 @@ QByteArray WriteCsv(const TLogChart& chart)
     }
     out += "\r\n";
     const int decimals = WeightDecimals(chart);
-    AppendLines(out, store.Count(), [&](char* p, std::size_t i) {
-        p = PutFixed(p, store.Time(i), 3);
+    return PutLines(out, chart.Store, sink, [&](char* p, const TStoredSample& s) {
+        p = PutFixed(p, s.Time, 3);
         *p++ = ',';
-        p = PutFixed(p, store.Weight(i), decimals);
+        p = PutFixed(p, s.Weight, decimals);
         for (const TLoggingInfo& c : chart.Channels) {
             if (c.Signal() != 0) {
                 *p++ = ',';
-                *p++ = store.State(i, c.Channel()) ? '1' : '0';
+                *p++ = (s.States >> c.Channel()) & 1 ? '1' : '0';
             }
         }
         *p++ = '\r';
         *p++ = '\n';
         return p;
     });
-    return out;
+}
+
+static void SaveStreamed(const QString& path,
+                         const std::function<bool(const std::function<bool(const QByteArray&)>&)>& write)
+{
+    QString why;
+    const bool saved = kx::WriteFileReplacingWith(
+        path,
+        [&](const kx::TChunkWriter& chunk) {
+            return write([&](const QByteArray& piece) { return chunk(piece.constData(), piece.size()); });
+        },
+        &why);
+    if (!saved)
+        throw kx::ViewerError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+void SaveLogFile(const QString& path, const TLogChart& chart)
+{
+    SaveStreamed(path, [&](const auto& sink) { return WriteLogFile(chart, sink); });
+}
+
+void SaveCsvFile(const QString& path, const TLogChart& chart)
+{
+    SaveStreamed(path, [&](const auto& sink) { return WriteCsv(chart, sink); });
 }
 
 void SaveFile(const QString& path, const QByteArray& content)

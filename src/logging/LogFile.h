@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <functional>
 
 class TLogChart;
 
@@ -18,6 +19,11 @@ QByteArray WriteLogFile(const TLogChart& chart);
 // lines of the samples first to last (not included).
 QByteArray LogHeader(const TLogChart& chart);
 void AppendSampleLines(QByteArray& out, const TLogChart& chart, std::size_t first, std::size_t last);
+// The same text in pieces of about a megabyte, each handed to sink (false from it stops the
+// writing and gives false), for a log too long to hold as one text.
+bool WriteLogFile(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink);
+// Saves the log file (as SaveFile does) with the text written piece by piece.
+void SaveLogFile(const QString& path, const TLogChart& chart);
 // Fills the chart from a file's text: the comment, the signals (a number outside 0..10 keeps
 // the channel's signal), and every sample line in time order, whatever the order of the lines;
 // a last line without its line end (a log cut off while it was written) is left out.
@@ -32,6 +38,8 @@ void OpenLogFile(const QString& path, TLogChart& chart);
 
 // The CSV text: time, weight with its unit, and each channel with a signal by its name.
 QByteArray WriteCsv(const TLogChart& chart);
+bool WriteCsv(const TLogChart& chart, const std::function<bool(const QByteArray&)>& sink);
+void SaveCsvFile(const QString& path, const TLogChart& chart);
 
 // Through a temporary file in the same folder and a rename; a failure is a ViewerError.
 void SaveFile(const QString& path, const QByteArray& content);

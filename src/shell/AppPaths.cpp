@@ -18,21 +18,24 @@ namespace
 // executable is called.
 const QString kAppName = QStringLiteral("vKX7300");
 
-QString UserConfigHome()
+// An XDG base folder: the variable's value when it is absolute (relative values are to be
+// ignored, as the XDG base directory rules say), else the default under the home folder.
+QString XdgHome(const char* variable, const QString& fallback)
 {
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString xdg = qEnvironmentVariable(variable);
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return QDir::cleanPath(xdg);
-    return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
+    return QDir(QDir::homePath()).filePath(fallback);
+}
+
+QString UserConfigHome()
+{
+    return XdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
 QString UserDataHome()
 {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
+    return XdgHome("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
 } // namespace
@@ -75,6 +78,13 @@ QString AppPaths::ManualFolder() const
 QString AppPaths::DefaultConfigFile() const
 {
     return DataProgramPath() + QStringLiteral(".ini");
+}
+
+QString AppPaths::RecordingsFolder(const QString& configFile) const
+{
+    if (FInstalled)
+        return QDir(XdgHome("XDG_STATE_HOME", QStringLiteral(".local/state"))).filePath(kAppName);
+    return QDir(QFileInfo(configFile).absolutePath()).filePath(QStringLiteral("recordings"));
 }
 
 bool AppPaths::PrepareConfigFile(QString* error) const

@@ -33,6 +33,10 @@ public:
     const QString& ConfigFile() const { return FConfigFile; }
     // The configuration a first run in the user's folder starts from.
     QString DefaultConfigFile() const;
+    // Where the window keeps the recordings of its logs until they are saved: the user's state
+    // folder ($XDG_STATE_HOME/vKX7300, ~/.local/state when the variable is unset) for an
+    // installed copy, a folder "recordings" beside the configuration file otherwise.
+    QString RecordingsFolder(const QString& configFile) const;
 
     // With the configuration in the user's folder and no file there yet, copies the default
     // (making the folder). True when nothing was needed or the copy was made; false with a

@@ -102,3 +102,22 @@ TEST(SaveFile, ALeftoverTemporaryThatIsALinkIsNotWrittenThrough)
 }
 
 } // namespace
+
+// Written piece by piece: the pieces make the file; a producer that gives up half-way leaves
+// the old file whole and nothing beside it.
+TEST(SaveFile, ContentInPiecesLandsWholeOrNotAtAll)
+{
+    const QString dir = kxtest::tempDir();
+    const QString target = dir + "/long.log";
+    Put(target, "old");
+    QString error;
+    ASSERT_TRUE(kx::WriteFileReplacingWith(
+        target, [](const kx::TChunkWriter& write) { return write("one ", 4) && write("two", 3); }, &error))
+        << error.toStdString();
+    EXPECT_EQ(Bytes(target), "one two");
+    EXPECT_FALSE(kx::WriteFileReplacingWith(
+        target, [](const kx::TChunkWriter& write) { return write("three", 5) && false; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Bytes(target), "one two");
+    EXPECT_EQ(Entries(dir), QStringList({"long.log"}));
+}

@@ -10,12 +10,11 @@
 namespace
 {
 
-TSampleStore StoreOf(const std::vector<double>& weights)
+// The weights, half a second apart from 0 s.
+void Fill(TSampleStore& store, const std::vector<double>& weights)
 {
-    TSampleStore store;
     for (std::size_t i = 0; i < weights.size(); ++i)
         store.Add(static_cast<double>(i) * 0.5, weights[i], 0);
-    return store;
 }
 
 std::vector<double> Alternating(double low, double high, int n)
@@ -55,7 +54,8 @@ TEST(WeightStatistics, KnownSeries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TSampleStore store = StoreOf(c.weights);
+        TSampleStore store;
+        Fill(store, c.weights);
         const TWeightStatistics s = WeightStatistics(store, 0, store.Count());
         EXPECT_EQ(s.Count, c.count);
         EXPECT_NEAR(s.Mean, c.mean, std::abs(c.mean) * 1e-15 + 1e-12);
@@ -68,7 +68,8 @@ TEST(WeightStatistics, KnownSeries)
 
 TEST(WeightStatistics, ATimeRangeTakesTheSamplesAtBothEndsInEitherOrder)
 {
-    const TSampleStore store = StoreOf({1, 2, 3, 4, 5, 6}); // at 0, 0.5 ... 2.5 s
+    TSampleStore store;
+    Fill(store, {1, 2, 3, 4, 5, 6}); // at 0, 0.5 ... 2.5 s
     struct Case {
         double a, b;
         std::size_t count;
@@ -87,7 +88,8 @@ TEST(WeightStatistics, ATimeRangeTakesTheSamplesAtBothEndsInEitherOrder)
 
 TEST(WeightStatistics, LinesNameEachValueWithTheUnitAndTheWeightsDecimals)
 {
-    const TSampleStore store = StoreOf({12.30, 12.40, 12.35});
+    TSampleStore store;
+    Fill(store, {12.30, 12.40, 12.35});
     const TWeightStatistics s = WeightStatistics(store, 0, store.Count());
     EXPECT_EQ(StatisticsText(s, "kg", 2).toStdString(), "count: 3\n"
                                                         "mean: 12.350 kg\n"
@@ -95,7 +97,9 @@ TEST(WeightStatistics, LinesNameEachValueWithTheUnitAndTheWeightsDecimals)
                                                         "minimum: 12.30 kg\n"
                                                         "maximum: 12.40 kg\n"
                                                         "peak to peak: 0.10 kg\n");
-    EXPECT_EQ(StatisticsText(WeightStatistics(StoreOf({-7}), 0, 1), "(none)", 0).toStdString(),
+    TSampleStore single;
+    Fill(single, {-7});
+    EXPECT_EQ(StatisticsText(WeightStatistics(single, 0, 1), "(none)", 0).toStdString(),
               "count: 1\nmean: -7.0\nstandard deviation: 0.0\nminimum: -7\nmaximum: -7\npeak to peak: 0\n");
     EXPECT_EQ(StatisticsText(TWeightStatistics{}, "kg", 2), "count: 0\n");
     EXPECT_EQ(StatisticsFields(s, "t", 1, ',')[1].second, "12,35 t");

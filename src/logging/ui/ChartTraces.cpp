@@ -1,6 +1,7 @@
 #include "ChartTraces.h"
 
 #include "LogChart.h"
+#include "SampleView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,24 +27,44 @@ struct PixelMap {
     double kLower, vLower;
 };
 
-// The samples in view, with one more on each side, so lines run on to the edges.
-std::pair<std::size_t, std::size_t> VisibleSamples(const TSampleStore& store, const QCPRange& range)
-{
-    std::size_t a = store.LowerBound(range.lower);
-    std::size_t b = store.UpperBound(range.upper);
-    if (a > 0)
-        --a;
-    if (b < store.Count())
-        ++b;
-    return {a, b};
-}
-
 } // namespace
 
+// The view last taken, with what it was taken for.
+struct TSharedView {
+    quint64 Revision = 0;
+    double T0 = 0, T1 = -1, X0 = 0, XScale = 0;
+    TSampleView View;
+};
+
 TWeightTrace::TWeightTrace(const TLogChart& chart, QCPAxis* keyAxis, QCPAxis* valueAxis)
-    : QCPAbstractPlottable(keyAxis, valueAxis), FChart(chart)
+    : QCPAbstractPlottable(keyAxis, valueAxis), FChart(chart), FView(std::make_shared<TSharedView>())
 {
     setAntialiased(false);
+}
+
+TWeightTrace::~TWeightTrace() = default;
+
+void TWeightTrace::ShareViewWith(const TWeightTrace& other)
+{
+    FView = other.FView;
+}
+
+const TSampleView& TWeightTrace::View() const
+{
+    const QCPRange k = mKeyAxis->range();
+    const double x0 = mKeyAxis->coordToPixel(k.lower);
+    const double xScale = k.size() > 0 ? (mKeyAxis->coordToPixel(k.upper) - x0) / k.size() : 0;
+    TSharedView& v = *FView;
+    if (v.Revision != FChart.Store.Revision() || v.T0 != k.lower || v.T1 != k.upper || v.X0 != x0 ||
+        v.XScale != xScale) {
+        v.View = ViewOf(FChart.Store, k.lower, k.upper, x0, xScale);
+        v.Revision = FChart.Store.Revision();
+        v.T0 = k.lower;
+        v.T1 = k.upper;
+        v.X0 = x0;
+        v.XScale = xScale;
+    }
+    return v.View;
 }
 
 double TWeightTrace::selectTest(const QPointF&, bool, QVariant*) const
@@ -67,48 +88,55 @@ QCPRange TWeightTrace::getValueRange(bool& foundRange, QCP::SignDomain, const QC
 QPolygonF TWeightTrace::VisiblePolyline() const
 {
     QPolygonF points;
-    const TSampleStore& store = FChart.Store;
-    if (store.Empty() || !mKeyAxis || !mValueAxis)
+    if (FChart.Store.Empty() || !mKeyAxis || !mValueAxis)
         return points;
-    const auto [a, b] = VisibleSamples(store, mKeyAxis->range());
+    const TSampleView& view = View();
     const PixelMap map(mKeyAxis.data(), mValueAxis.data());
-    const double* t = store.Times();
-    const double* w = store.Weights();
-    const double columns = std::abs(mKeyAxis->axisRect()->width());
-    if (static_cast<double>(b - a) <= 2 * columns || map.xScale <= 0) {
-        points.reserve(static_cast<qsizetype>(b - a));
-        for (std::size_t i = a; i < b; ++i)
-            points.append(QPointF(map.X(t[i]), map.Y(w[i])));
+    if (view.Raw) {
+        points.reserve(static_cast<qsizetype>(view.Samples.size()));
+        for (const TStoredSample& s : view.Samples)
+            points.append(QPointF(map.X(s.Time), map.Y(s.Weight)));
         return points;
     }
     // More samples than pixels: the smallest and largest weight of each pixel column.
-    points.reserve(static_cast<qsizetype>(4 * columns + 8));
-    std::size_t i = a;
-    while (i < b) {
-        const double column = std::floor(map.X(t[i]));
-        // The column's samples: up to the first time at the column's right edge.
-        const double edge = map.kLower + (column + 1 - map.x0) / map.xScale;
-        const std::size_t end = std::min<std::size_t>(
-            b, static_cast<std::size_t>(std::lower_bound(t + i + 1, t + b, edge) - t));
-        double low = w[i], high = w[i];
-        for (std::size_t j = i + 1; j < end; ++j) {
-            low = std::min(low, w[j]);
-            high = std::max(high, w[j]);
+    points.reserve(static_cast<qsizetype>(4 * view.Columns.size() + 2));
+    if (view.Before)
+        points.append(QPointF(map.X(view.Before->Time), map.Y(view.Before->Weight)));
+    for (std::size_t i = 0; i < view.Columns.size(); ++i) {
+        const TSampleView::TColumn& c = view.Columns[i];
+        if (!c.Used)
+            continue;
+        const double x = view.FirstColumn + static_cast<double>(i);
+        const double low = map.Y(c.Min), high = map.Y(c.Max);
+        if (!std::isnan(c.First)) {
+            points.append(QPointF(x, map.Y(c.First)));
+            if (c.Min != c.Max) {
+                points.append(QPointF(x, low));
+                points.append(QPointF(x, high));
+            }
+            points.append(QPointF(x, map.Y(c.Last)));
+            continue;
         }
-        points.append(QPointF(column, map.Y(w[i])));
-        if (end - i > 1) {
-            points.append(QPointF(column, map.Y(low)));
-            points.append(QPointF(column, map.Y(high)));
-            points.append(QPointF(column, map.Y(w[end - 1])));
-        }
-        i = end;
+        // From a summary: the end nearer to the line so far comes first.
+        const bool lowFirst =
+            points.isEmpty() || std::abs(points.last().y() - low) <= std::abs(points.last().y() - high);
+        points.append(QPointF(x, lowFirst ? low : high));
+        if (c.Min != c.Max)
+            points.append(QPointF(x, lowFirst ? high : low));
     }
+    if (view.After)
+        points.append(QPointF(map.X(view.After->Time), map.Y(view.After->Weight)));
     return points;
+}
+
+QPolygonF TWeightTrace::DrawnPoints() const
+{
+    return VisiblePolyline();
 }
 
 void TWeightTrace::draw(QCPPainter* painter)
 {
-    const QPolygonF points = VisiblePolyline();
+    const QPolygonF points = DrawnPoints();
     if (points.isEmpty())
         return;
     applyDefaultAntialiasingHint(painter);
@@ -140,25 +168,66 @@ QCPRange TChannelTrace::getValueRange(bool& foundRange, QCP::SignDomain, const Q
 QPolygonF TChannelTrace::VisibleSteps() const
 {
     QPolygonF points;
-    const TSampleStore& store = FChart.Store;
-    if (store.Empty() || FChannel.Signal() == 0 || !mKeyAxis || !mValueAxis)
+    if (FChart.Store.Empty() || FChannel.Signal() == 0 || !mKeyAxis || !mValueAxis)
         return points;
-    const auto [a, b] = VisibleSamples(store, mKeyAxis->range());
+    const TSampleView& view = View();
     const PixelMap map(mKeyAxis.data(), mValueAxis.data());
     const double yOn = map.Y(FChannel.Level(true) * FChart.TraceUnit);
     const double yOff = map.Y(FChannel.Level(false) * FChart.TraceUnit);
-    const double* t = store.Times();
-    const quint8* bits = store.StateBytes();
     const quint8 mask = static_cast<quint8>(1u << FChannel.Channel());
-    bool on = bits[a] & mask;
-    points.append(QPointF(map.X(t[a]), on ? yOn : yOff));
+    if (!view.Raw) {
+        // Per column: on, off, or both (a change inside it, drawn as a vertical stroke).
+        bool started = false, on = false;
+        double lastX = 0;
+        if (view.Before) {
+            on = view.Before->States & mask;
+            points.append(QPointF(map.X(view.Before->Time), on ? yOn : yOff));
+            started = true;
+        }
+        for (std::size_t i = 0; i < view.Columns.size(); ++i) {
+            const TSampleView::TColumn& c = view.Columns[i];
+            if (!c.Used)
+                continue;
+            const double x = view.FirstColumn + static_cast<double>(i);
+            const bool someOn = c.On & mask, someOff = c.Off & mask;
+            if (!started) {
+                on = someOn && !someOff;
+                points.append(QPointF(x, on ? yOn : yOff));
+                started = true;
+            }
+            if (someOn && someOff) {
+                points.append(QPointF(x, on ? yOn : yOff));
+                points.append(QPointF(x, on ? yOff : yOn));
+                on = !on;
+            } else if (someOn != on) {
+                points.append(QPointF(x, on ? yOn : yOff));
+                points.append(QPointF(x, someOn ? yOn : yOff));
+                on = someOn;
+            }
+            lastX = x;
+        }
+        if (view.After) {
+            const bool after = view.After->States & mask;
+            const double x = map.X(view.After->Time);
+            points.append(QPointF(x, on ? yOn : yOff));
+            points.append(QPointF(x, after ? yOn : yOff));
+        } else if (started) {
+            points.append(QPointF(lastX, on ? yOn : yOff));
+        }
+        return points;
+    }
+    const std::vector<TStoredSample>& samples = view.Samples;
+    if (samples.empty())
+        return points;
+    bool on = samples.front().States & mask;
+    points.append(QPointF(map.X(samples.front().Time), on ? yOn : yOff));
     double lastColumn = -1e300;
     int atColumn = 0; // corners drawn in the last column
-    for (std::size_t i = a + 1; i < b; ++i) {
-        const bool now = bits[i] & mask;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const bool now = samples[i].States & mask;
         if (now == on)
             continue;
-        const double x = map.X(t[i]);
+        const double x = map.X(samples[i].Time);
         const double column = std::floor(x);
         if (column == lastColumn && atColumn >= 3) {
             points.last().setY(now ? yOn : yOff);
@@ -173,17 +242,11 @@ QPolygonF TChannelTrace::VisibleSteps() const
         }
         on = now;
     }
-    points.append(QPointF(map.X(t[b - 1]), on ? yOn : yOff));
+    points.append(QPointF(map.X(samples.back().Time), on ? yOn : yOff));
     return points;
 }
 
-void TChannelTrace::draw(QCPPainter* painter)
+QPolygonF TChannelTrace::DrawnPoints() const
 {
-    const QPolygonF points = VisibleSteps();
-    if (points.isEmpty())
-        return;
-    applyDefaultAntialiasingHint(painter);
-    painter->setPen(mPen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(points);
+    return VisibleSteps();
 }

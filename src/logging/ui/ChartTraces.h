@@ -2,11 +2,15 @@
 // The chart's plottables, which draw straight from the sample store and only what is in view:
 // the weight as a line, reduced to its smallest and largest value per pixel column when the
 // view holds more samples than pixels, and each digital channel as a step trace drawn from
-// the changes of its state.
+// the changes of its state. The traces of one chart share one view of the samples (see
+// TSampleView), taken once per redraw.
+#include <memory>
 #include <qcustomplot.h>
 
 class TLogChart;
 class TLoggingInfo;
+struct TSampleView;
+struct TSharedView;
 
 class TWeightTrace : public QCPAbstractPlottable
 {
@@ -19,14 +23,22 @@ public:
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
+    ~TWeightTrace() override;
+
     // The points drawn for the present view, in pixels (for the benchmarks and the tests).
     QPolygonF VisiblePolyline() const;
+    // Takes the view of the samples from other, so that the samples are read once a redraw.
+    void ShareViewWith(const TWeightTrace& other);
 
 protected:
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+    // What draw draws: the line, or the stairs of a channel.
+    virtual QPolygonF DrawnPoints() const;
+    const TSampleView& View() const;
 
     const TLogChart& FChart;
+    std::shared_ptr<TSharedView> FView;
 };
 
 class TChannelTrace : public TWeightTrace
@@ -40,7 +52,7 @@ public:
     QPolygonF VisibleSteps() const;
 
 protected:
-    void draw(QCPPainter* painter) override;
+    QPolygonF DrawnPoints() const override;
 
 private:
     const TLoggingInfo& FChannel;

@@ -7,6 +7,7 @@
 #include "LogDialog.h"
 #include "LogFile.h"
 #include "PrintJob.h"
+#include "Recording.h"
 #include "SettingsRecord.h"
 #include "StatisticsReadout.h"
 #include "ViewerError.h"
@@ -106,7 +107,7 @@ QString FormatAxisValue(double value)
 
 TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
     : QWidget(parent), FLink(link), FSampler(link, FChart), FLogDialog(new TFrmLogDialog(this)),
-      FChartSetup(new TFrmChartSetup(this)), FRedrawTimer(new QTimer(this))
+      FChartSetup(new TFrmChartSetup(this)), FRedrawTimer(new QTimer(this)), FSyncTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("LogPage"));
     BuildChart();
@@ -134,6 +135,9 @@ TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
     FRedrawTimer->setSingleShot(true);
     FRedrawTimer->setInterval(RedrawIntervalMs);
     connect(FRedrawTimer, &QTimer::timeout, this, &TLogPage::RedrawNow);
+    // Twice a second, so that whatever ends the program loses at most the last second.
+    FSyncTimer->setInterval(500);
+    connect(FSyncTimer, &QTimer::timeout, this, &TLogPage::SyncRecording);
 
     FSampler.Choices = [this] { return FLogDialog->Choices(); };
     FSampler.Settings = [this]() -> const TdataM90& {
@@ -162,6 +166,79 @@ TLogPage::~TLogPage()
 {
     FChart.OnChanged = nullptr;
     FChart.OnSampleAdded = nullptr;
+    // The recording stays for the next start, whole up to the last sample.
+    if (FRecorder && FRecorder->Active())
+        FRecorder->Sync(FChart, nullptr);
+}
+
+void TLogPage::SetRecordingFolder(const QString& folder)
+{
+    FRecorder = std::make_unique<TRecorder>(folder);
+    TSampleStore::SpillFolder = folder;
+}
+
+void TLogPage::SyncRecording()
+{
+    if (!FRecorder || !FRecorder->Active())
+        return;
+    QString why;
+    if (FRecorder->Sync(FChart, &why) || FSyncFailureShown)
+        return;
+    // Told once a recording, from a queued call: the tick goes on while the box is open.
+    FSyncFailureShown = true;
+    QMetaObject::invokeMethod(
+        this,
+        [why] {
+            kx::dialogs().showWarning(QStringLiteral("The log is not being recorded to disk: %1").arg(why));
+        },
+        Qt::QueuedConnection);
+}
+
+void TLogPage::BeginRecording()
+{
+    if (!FRecorder)
+        return;
+    QString why;
+    FSyncFailureShown = false;
+    if (FRecorder->Begin(FChart, &why)) {
+        FSyncTimer->start();
+        return;
+    }
+    FSyncTimer->stop();
+    kx::dialogs().showWarning(QStringLiteral("The log is not being recorded to disk: %1").arg(why));
+}
+
+void TLogPage::RecordWhileLogging()
+{
+    if (!FRecorder)
+        return;
+    if (FSampler.LogMode() != lgStopped) {
+        BeginRecording();
+    } else {
+        FRecorder->End(FChart);
+        FSyncTimer->stop();
+    }
+}
+
+Recording::TLoaded TLogPage::RecoverRecording(const QString& path)
+{
+    if (!FRecorder)
+        throw kx::ViewerError(QStringLiteral("No folder for recordings"));
+    Recording::TLoaded loaded;
+    try {
+        loaded = FRecorder->Recover(path, FChart);
+    } catch (...) {
+        RedrawNow();
+        throw;
+    }
+    if (FRecorder->Active())
+        FSyncTimer->start();
+    // Turning to the page again re-applies the dialog's signals: they are the recording's now.
+    for (const TLoggingInfo& c : FChart.Channels)
+        FLogDialog->CBxDig[static_cast<std::size_t>(c.Channel())]->setCurrentIndex(c.Signal());
+    FSampler.PrepareChart(false);
+    FitChartToData();
+    return loaded;
 }
 
 void TLogPage::Guard(const std::function<void()>& action)
@@ -209,6 +286,7 @@ void TLogPage::BuildChart()
     Series1->setPen(QPen(Qt::red, 1));
     for (std::size_t i = 0; i < FChannelSeries.size(); ++i) {
         FChannelSeries[i] = new TChannelTrace(FChart, FChart.Channels[i], time, weight);
+        FChannelSeries[i]->ShareViewWith(*Series1);
         FChannelSeries[i]->setPen(QPen(ChannelColours[i], 1));
     }
     Chart->legend->setVisible(true);
@@ -331,7 +409,11 @@ void TLogPage::BtnStartClick()
     }
     // A failed output format has been shown by the link's box; logging does not start then.
     if (FLogDialog->exec() == QDialog::Accepted) {
-        FSampler.Start();
+        // Start clears the chart: the recording before it has nothing left to keep.
+        if (FSampler.Start())
+            BeginRecording();
+        else
+            RecordWhileLogging();
         RedrawNow();
     }
     UpdateLogButtons();
@@ -341,6 +423,7 @@ void TLogPage::BtnStartClick()
 void TLogPage::BtnStopClick()
 {
     FSampler.Stop();
+    SyncRecording();
     UpdateLogButtons();
     Chart->setFocus();
 }
@@ -490,6 +573,7 @@ void TLogPage::FitChartToData()
 void TLogPage::ClearChart1Click()
 {
     FSampler.ClearChart();
+    RecordWhileLogging();
     RedrawNow();
 }
 
@@ -567,9 +651,14 @@ void TLogPage::Save1Click()
         SaveLogFile(WithSuffix(path, "log"));
 }
 
+// A saved log needs its recording no longer, unless logging goes on adding to it.
 void TLogPage::SaveLogFile(const QString& path)
 {
-    LogFile::SaveFile(path, LogFile::WriteLogFile(FChart));
+    LogFile::SaveLogFile(path, FChart);
+    if (FRecorder && FSampler.LogMode() == lgStopped) {
+        FRecorder->End(FChart);
+        FSyncTimer->stop();
+    }
 }
 
 void TLogPage::Open1Click()
@@ -589,6 +678,7 @@ void TLogPage::OpenLogFile(const QString& path)
         RedrawNow();
         throw;
     }
+    RecordWhileLogging();
     FSampler.PrepareChart(false);
     FitChartToData();
 }
@@ -598,7 +688,7 @@ void TLogPage::ExportCsvClick()
     const QString path = kx::dialogs().getSaveFileName(QStringLiteral("Export CSV"), QString(),
                                                        QStringLiteral("CSV File (*.csv);;All Files (*.*)"));
     if (!path.isEmpty())
-        LogFile::SaveFile(WithSuffix(path, "csv"), LogFile::WriteCsv(FChart));
+        LogFile::SaveCsvFile(WithSuffix(path, "csv"), FChart);
 }
 
 void TLogPage::ExportChartClick()

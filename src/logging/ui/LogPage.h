@@ -4,11 +4,13 @@
 // and handles the chart's mouse, keys, printing, log files and exports.
 #include "LogChart.h"
 #include "LogSampler.h"
+#include "Recording.h"
 
 #include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCPTextElement;
@@ -22,6 +24,7 @@ class QPushButton;
 class QRubberBand;
 class QTimer;
 class TCommandLink;
+class TRecorder;
 class TChannelTrace;
 class TCursorOverlay;
 class TFrmChartSetup;
@@ -104,6 +107,18 @@ public:
     const TCursor& CursorA() const { return FCursorA; }
     const TCursor& CursorB() const { return FCursorB; }
 
+    // Where the recordings go (the program's state folder); none without one. Every log the
+    // page makes is recorded there from Start until it is saved, cleared or replaced.
+    void SetRecordingFolder(const QString& folder);
+    const TRecorder* Recorder() const { return FRecorder.get(); }
+    // Writes what the recording has not yet written and waits until it is on the disk (the
+    // page does this twice a second by itself).
+    void SyncRecording();
+    // Opens an unfinished recording as if it had just been logged: the chart, its channels and
+    // the logging dialog's signals are the recording's, and it goes on being recorded until
+    // saved. A recording that cannot be read is a ViewerError.
+    Recording::TLoaded RecoverRecording(const QString& path);
+
     // Draws the chart from the model at once (the model changes through the user's actions).
     void RedrawNow();
     int Redraws() const { return FRedraws; }
@@ -122,6 +137,9 @@ private:
     void UpdateLegend();
     bool InPlot(const QPoint& p) const;
     QString UnitsName() const;
+    // A new recording of the chart while logging runs; none while it is stopped.
+    void RecordWhileLogging();
+    void BeginRecording();
 
     TCommandLink& FLink;
     TLogChart FChart;
@@ -142,4 +160,7 @@ private:
     TAxisRange FPanTime, FPanWeight;
     int FRedraws = 0;
     bool FApplying = false;
+    std::unique_ptr<TRecorder> FRecorder;
+    QTimer* FSyncTimer;
+    bool FSyncFailureShown = false;
 };

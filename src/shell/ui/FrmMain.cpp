@@ -233,6 +233,7 @@ void TFrmMain::FormShow()
 {
     if (FDat.FirstRun())
         ShowOptions();
+    FLog->OfferRecovery();
 }
 
 void TFrmMain::ShowOptions()

@@ -1,16 +1,22 @@
 #include "LogWiring.h"
 
+#include "AppPaths.h"
+#include "DialogService.h"
 #include "FrmMain.h"
 #include "Instrument.h"
 #include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
+#include "Recording.h"
 #include "SettingsModel.h"
 #include "SettingsWindow.h"
+#include "dmViewer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -28,6 +34,7 @@ TLogWiring::TLogWiring(TFrmMain& window, std::function<char()> decimalSeparator)
     // A read or opened record brings its units, decimals and capacity to the chart.
     connect(&window.Settings(), &TSettingsModel::Changed, Page, [this] { Page->PrepareChart(true); });
     Page->DecimalSeparator = std::move(decimalSeparator);
+    Page->SetRecordingFolder(kx::AppPaths::ForRunningProgram().RecordingsFolder(window.Config().FileName()));
 
     TMainMenus& menus = window.Menus();
     ExportCsv1 = new QAction(QStringLiteral("Export CSV..."), this);
@@ -76,6 +83,30 @@ void TLogWiring::PageShown(bool shown)
     ExportChart1->setVisible(shown);
     if (shown)
         Page->PrepareChart(true);
+}
+
+void TLogWiring::OfferRecovery()
+{
+    const TRecorder* recorder = Page->Recorder();
+    if (!recorder)
+        return;
+    for (const QString& path : Recording::Unfinished(recorder->Folder())) {
+        const std::optional<Recording::THeader> header = Recording::ReadHeader(path);
+        if (!header)
+            continue; // not readable as a recording: left for --recover to tell why
+        if (Recording::RecordCount(path) == 0) {
+            QFile::remove(path); // started but never given a sample: nothing to lose
+            continue;
+        }
+        const QString when = QLocale().toString(header->Start.toLocalTime(), QLocale::ShortFormat);
+        if (!kx::dialogs().askYesNo(QStringLiteral("A log recorded on %1 was not saved. Open it?").arg(when)))
+            continue;
+        TMainPages& pages = FWindow.Pages();
+        pages.SetPageVisible(pgLog, true);
+        pages.ShowPage(pgLog);
+        TFrmMain::Guarded([&] { Page->RecoverRecording(path); });
+        return;
+    }
 }
 
 bool TLogWiring::eventFilter(QObject* watched, QEvent* event)

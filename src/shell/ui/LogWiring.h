@@ -26,6 +26,9 @@ public:
     void TakeFileCommands(TSettingsWindow& commands);
     // The Log page was turned to or left.
     void PageShown(bool shown);
+    // At start: each recording that an earlier run left unsaved is offered, until one is
+    // opened on the Log page; those not opened stay for the next start.
+    void OfferRecovery();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
