@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +17,8 @@ namespace
 constexpr int FirstUnloggable = 7; // Output 5: the first signal only the IO word carries
 constexpr int DualRange = 1;
 constexpr int DualInterval = 2;
+constexpr int SteadyBit = 2; // of the status word: the weight is at rest
+constexpr int TimeDecimals = 3;
 
 int PowerOfTen(int n)
 {
@@ -54,6 +57,7 @@ bool TLogSampler::Start()
     FFailure.clear();
     FRefused.clear();
     FChart.ClearPoints();
+    FChart.Events.Clear();
     FChart.Store.WeightDecimals = 0;
     PrepareChart(true);
     FChart.WeightInLegend = true;
@@ -62,6 +66,7 @@ bool TLogSampler::Start()
     WarnUnloggableOutputs();
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
+    BeginTriggers();
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
     if (FLogMode == lgContinuous && !FLink.PollingSuspended)
         FLink.SendCommand("MSV?,0;");
@@ -72,6 +77,7 @@ void TLogSampler::Stop()
 {
     if (FLogMode == lgContinuous)
         FLink.SendCommand("STP;");
+    NoteStop();
     SetLogMode(lgStopped);
 }
 
@@ -82,6 +88,7 @@ QByteArray TLogSampler::PollCommand() const
 
 void TLogSampler::Disconnected()
 {
+    NoteStop();
     SetLogMode(lgStopped);
 }
 
@@ -207,6 +214,7 @@ void TLogSampler::ScaleWeightAxis(const TdataM90* settings)
 
 void TLogSampler::ClearChart()
 {
+    NoteClear();
     FChart.ClearPoints();
     ScaleWeightAxis(Settings ? &Settings() : nullptr);
     if (FLogMode == lgStopped) {
@@ -231,6 +239,7 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
         return;
     const qint64 nowMs = kx::clock().steadyMs();
     const double t = static_cast<double>(nowMs - FLogStartMs) / 1000.0;
+    NoteGap(nowMs);
     FLastReplyTime = t;
     FLastValidMs = nowMs;
     FRefused.clear();
@@ -240,11 +249,86 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
     TAxisRange& time = FChart.TimeAxis;
     if (t > time.Max && !FChart.Zoomed && !FChart.ChartPanned)
         FChart.SetAxisRange(caTime, time.Min + FScrollStep, time.Max + FScrollStep);
+    Record({t, static_cast<double>(weight) / FWeightDivisor,
+            ChannelStates(FChart.Channels, FHasIOWord, status, io), (status & SteadyBit) == 0});
+}
+
+void TLogSampler::StoreSample(const TTriggerSample& sample)
+{
     TSampleStore& store = FChart.Store;
-    if (!store.Empty() && t > store.Time(store.Count() - 1))
+    if (!store.Empty() && sample.Time > store.Time(store.Count() - 1))
         store.SpreadEqualTimes();
-    store.Add(t, static_cast<double>(weight) / FWeightDivisor,
-              ChannelStates(FChart.Channels, FHasIOWord, status, io));
+    store.Add(sample.Time, sample.Weight, sample.States);
     if (FChart.OnSampleAdded)
-        FChart.OnSampleAdded(t);
+        FChart.OnSampleAdded(sample.Time);
+}
+
+QString TLogSampler::IdleTriggersText(const QStringList& triggers)
+{
+    if (triggers.isEmpty())
+        return {};
+    return QStringLiteral("The trigger %1 watches a digital channel that logs nothing, so it cannot fire. "
+                          "Choose a signal for the channel in the Logging dialog.")
+        .arg(triggers.join(QStringLiteral(", ")));
+}
+
+void TLogSampler::BeginTriggers()
+{
+    const TTriggerSetup setup = Triggers ? Triggers() : TTriggerSetup{};
+    FTrigger.Setup(setup, 1.0 / FWeightDivisor);
+    const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
+    if (!idle.isEmpty())
+        kx::dialogs().showWarning(idle);
+    AddEvent(ekStart, 0);
+}
+
+void TLogSampler::Record(const TTriggerSample& sample)
+{
+    const auto& fired = FTrigger.Feed(sample, [this](const TTriggerSample& s) { StoreSample(s); });
+    const int weightDecimals = std::max(2, FChart.Store.WeightDecimals);
+    for (const TTriggerFiring& f : fired) {
+        const TTriggerSpec& spec = FTrigger.Current().Triggers[f.Trigger];
+        AddEvent(ekTrigger, f.Time, f.Value, spec.Kind == tkChannel ? 0 : weightDecimals, spec.Text());
+    }
+}
+
+// Samples missing for longer than the sample period plus the response time-out: a gap from the
+// last valid reply (or the start) until now.
+void TLogSampler::NoteGap(qint64 nowMs)
+{
+    const qint64 silence = nowMs - FLastValidMs;
+    if (silence > SilenceAllowedMs())
+        AddEvent(ekGap, static_cast<double>(FLastValidMs - FLogStartMs) / 1000.0, silence / 1000.0,
+                 TimeDecimals);
+}
+
+void TLogSampler::NoteStop()
+{
+    if (FLogMode == lgStopped)
+        return;
+    const qint64 nowMs = kx::clock().steadyMs();
+    NoteGap(nowMs);
+    AddEvent(ekStop, static_cast<double>(nowMs - FLogStartMs) / 1000.0);
+}
+
+// A clear while logging is an event of the run; while stopped the events go with the samples.
+void TLogSampler::NoteClear()
+{
+    if (FLogMode == lgStopped)
+        FChart.Events.Clear();
+    else
+        AddEvent(ekClear, static_cast<double>(kx::clock().steadyMs() - FLogStartMs) / 1000.0);
+}
+
+void TLogSampler::AddEvent(TEventKind kind, double time, std::optional<double> value, int decimals,
+                           const QByteArray& trigger)
+{
+    TLogEvent e;
+    e.Time = time;
+    e.Kind = kind;
+    e.Value = value;
+    e.Decimals = decimals;
+    e.Trigger = trigger;
+    FChart.Events.Add(e);
+    FChart.Changed();
 }

@@ -6,8 +6,10 @@
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "LogChart.h"
+#include "LogEvents.h"
 #include "LogFile.h"
 #include "LogSampler.h"
+#include "LogTrigger.h"
 #include "QuitSignals.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingsModel.h"
@@ -55,7 +57,72 @@ struct TLogRequest {
     double seconds = 0;
     QByteArray comment;
     TLogChoices choices;
+    TTriggerSetup triggers;
+    QString eventsFile;
 };
+
+// --trigger (repeatable), --capture, --pre, --post and --events.
+void TakeTriggers(const QCommandLineParser& options, TLogRequest& r)
+{
+    for (const QString& text : options.values(QStringLiteral("trigger"))) {
+        QString why;
+        const std::optional<TTriggerSpec> spec = ParseTrigger(text, &why);
+        if (!spec)
+            throw TCliUsageError(QStringLiteral("--trigger %1: %2").arg(text, why));
+        if (spec->Kind == tkChannel && r.choices.GetSignal(spec->Channel) == 0)
+            throw TCliUsageError(QStringLiteral("--trigger %1: digital channel %2 logs nothing; give it a "
+                                                "signal with --channel %2=SIGNAL")
+                                     .arg(text)
+                                     .arg(spec->Channel + 1));
+        r.triggers.Triggers.push_back(*spec);
+    }
+    r.triggers.Capture = options.isSet(QStringLiteral("capture"));
+    if (r.triggers.Capture && r.triggers.Triggers.empty())
+        throw TCliUsageError(QStringLiteral("--capture needs a --trigger: it records only around triggers"));
+    for (const QString& name : {QStringLiteral("pre"), QStringLiteral("post")}) {
+        if (options.isSet(name) && !r.triggers.Capture)
+            throw TCliUsageError(
+                QStringLiteral("--%1 needs --capture: without it every sample is recorded").arg(name));
+    }
+    r.triggers.PreSeconds = CliNumberOption(options, QStringLiteral("pre"), 0, TTriggerSetup::MaxSeconds,
+                                            r.triggers.PreSeconds, false);
+    r.triggers.PostSeconds = CliNumberOption(options, QStringLiteral("post"), 0, TTriggerSetup::MaxSeconds,
+                                             r.triggers.PostSeconds, false);
+    r.eventsFile = options.isSet(QStringLiteral("events")) ? options.value(QStringLiteral("events"))
+                                                           : LogEvents::PathFor(r.logFile);
+    if (r.eventsFile.isEmpty())
+        throw TCliUsageError(QStringLiteral("--events: no file given"));
+}
+
+void ReportTriggers(TCliContext& context, const TTriggerSetup& setup)
+{
+    if (setup.Triggers.empty())
+        return;
+    QStringList texts;
+    for (const TTriggerSpec& spec : setup.Triggers)
+        texts << QString::fromLatin1(spec.Text());
+    context.Progress(
+        setup.Capture
+            ? QStringLiteral("Triggers %1: recording %2 s before and %3 s after each")
+                  .arg(texts.join(QStringLiteral(", ")))
+                  .arg(setup.PreSeconds)
+                  .arg(setup.PostSeconds)
+            : QStringLiteral("Triggers %1: marked as events").arg(texts.join(QStringLiteral(", "))));
+}
+
+// The events file, and the events one a line on standard output (with the progress when the
+// CSV has standard output).
+void WriteEvents(TCliContext& context, const TLogRequest& request, const TLogChart& chart, bool csvToOutput)
+{
+    LogFile::SaveFile(request.eventsFile, chart.Events.Write());
+    for (const TLogEvent& e : chart.Events.All()) {
+        const QString line = QString::fromLatin1(e.Line());
+        if (csvToOutput)
+            context.Progress(line);
+        else
+            context.out << line << Qt::endl;
+    }
+}
 
 TLogRequest Request(const QCommandLineParser& options)
 {
@@ -83,6 +150,7 @@ TLogRequest Request(const QCommandLineParser& options)
         throw TCliUsageError(QStringLiteral("--comment: one line only, without a line break"));
     r.comment = comment.toLatin1();
     r.csvFile = options.value(QStringLiteral("csv"));
+    TakeTriggers(options, r);
     return r;
 }
 
@@ -130,6 +198,7 @@ int RunLog(TCliContext& context)
     LogFile::CheckWritable(request.logFile);
     if (!request.csvFile.isEmpty() && !csvToOutput)
         LogFile::CheckWritable(request.csvFile);
+    LogFile::CheckWritable(request.eventsFile);
     if (!context.Connect())
         return 1;
     TInstrument& instrument = context.instrument;
@@ -142,6 +211,7 @@ int RunLog(TCliContext& context)
     TLogSampler sampler(link, chart);
     sampler.Choices = [&request] { return request.choices; };
     sampler.Settings = [&settings]() -> const TdataM90& { return settings.Working; };
+    sampler.Triggers = [&request] { return request.triggers; };
     QObject samples; // the subscription to the link's log replies ends with this run
     QObject::connect(&link, &TCommandLink::ModeReply, &samples,
                      [&sampler](TLinkMode mode, const QByteArray& reply) {
@@ -168,6 +238,7 @@ int RunLog(TCliContext& context)
             .arg(request.seconds)
             .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))
             .arg(sampler.HasIOWord() ? QStringLiteral("with IO word") : QStringLiteral("without IO word")));
+    ReportTriggers(context, request.triggers);
     // From here on a quit signal ends the log as the time running out does, and one during
     // the writing waits for it.
     bool signalled = false;
@@ -198,11 +269,39 @@ int RunLog(TCliContext& context)
         context.Progress(written);
     else
         context.out << written << Qt::endl;
+    WriteEvents(context, request, chart, csvToOutput);
     if (end == TLogEnd::LineLost)
         throw kx::ViewerError(kx::ConnectionLostText());
     if (end == TLogEnd::StreamFailed)
         throw kx::ViewerError(QStringLiteral("Logging stopped: %1").arg(why));
     return 0;
+}
+
+QList<QCommandLineOption> TriggerOptions()
+{
+    return {
+        QCommandLineOption(
+            QStringLiteral("trigger"),
+            QStringLiteral("--log: an event each time EXPR fires: weight>N, weight<N, rate>N "
+                           "(units a second), motion, motion-end or chN (channel N changes); a "
+                           "dead band after ~, as in weight>1500~20. Repeatable."),
+            QStringLiteral("EXPR")),
+        QCommandLineOption(QStringLiteral("capture"),
+                           QStringLiteral("--log: record only the samples around each trigger (see --pre and "
+                                          "--post).")),
+        QCommandLineOption(QStringLiteral("pre"),
+                           QStringLiteral("--capture: seconds kept before each trigger, at most 600 (default "
+                                          "5)."),
+                           QStringLiteral("S")),
+        QCommandLineOption(QStringLiteral("post"),
+                           QStringLiteral("--capture: seconds kept after each trigger, at most 600 (default "
+                                          "5)."),
+                           QStringLiteral("S")),
+        QCommandLineOption(QStringLiteral("events"),
+                           QStringLiteral("--log: write the events into FILE (default: the log file with "
+                                          ".events added)."),
+                           QStringLiteral("FILE")),
+    };
 }
 
 } // namespace
@@ -234,6 +333,7 @@ TCliVerb CliLogVerb()
                               QStringLiteral("--log: also write the samples as CSV into FILE (- for standard "
                                              "output)."),
                               QStringLiteral("FILE"));
+    verb.options << TriggerOptions();
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("log")); };
     verb.run = RunLog;
     return verb;
