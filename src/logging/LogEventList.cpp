@@ -96,7 +96,9 @@ TEventList::TEventList(const TLogEvents& events, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(colTime, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(colKind, QHeaderView::ResizeToContents);
+    header()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0000.00")));
     const auto chosen = [this](const QModelIndex& index) {
         if (index.isValid() && OnEventChosen)
             OnEventChosen(static_cast<std::size_t>(index.row()));

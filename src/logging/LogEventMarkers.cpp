@@ -3,11 +3,14 @@
 #include "LogChart.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace
 {
 
 constexpr std::size_t GapLookBack = 16; // events before the view searched for a gap reaching into it
+constexpr std::size_t LabelRows = 4;    // labels stacked where markers come close
 
 QPen MarkerPen(const TLogEvent& e, bool selected)
 {
@@ -84,6 +87,8 @@ void TEventMarkers::draw(QCPPainter* painter)
     QFont font = painter->font();
     font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));
     painter->setFont(font);
+    std::array<double, LabelRows> rowEnds;
+    rowEnds.fill(-HUGE_VAL);
     for (std::size_t i = a; i < b; ++i) {
         const TLogEvent& e = FChart.Events.At(i);
         const double x = time->coordToPixel(e.Time);
@@ -99,9 +104,17 @@ void TEventMarkers::draw(QCPPainter* painter)
         painter->setPen(pen);
         painter->drawLine(QLineF(x, plot.top(), x, plot.bottom()));
         if (labels) {
+            // Labels that would run into one before them go a line lower.
+            const QString text = QString::fromLatin1(e.KindText());
+            const double left = x + 3;
+            std::size_t row = 0;
+            while (row + 1 < rowEnds.size() && rowEnds[row] > left)
+                ++row;
+            rowEnds[row] = left + painter->fontMetrics().horizontalAdvance(text) + 4;
             painter->setPen(pen.color());
-            painter->drawText(QPointF(x + 3, plot.top() + painter->fontMetrics().ascent() + 2),
-                              QString::fromLatin1(e.KindText()));
+            painter->drawText(QPointF(left, plot.top() + painter->fontMetrics().ascent() + 2 +
+                                                static_cast<double>(row) * painter->fontMetrics().height()),
+                              text);
         }
     }
 }

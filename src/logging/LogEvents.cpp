@@ -38,16 +38,22 @@ QByteArray TLogEvent::Line() const
     return line;
 }
 
-void TLogEvents::Add(const TLogEvent& event)
+bool TLogEvents::Add(const TLogEvent& event)
 {
+    if ((event.Kind == ekGap || event.Kind == ekTrigger) && FEvents.size() >= MaxKept) {
+        ++FDropped;
+        return false;
+    }
     const auto at = std::upper_bound(FEvents.begin(), FEvents.end(), event.Time,
                                      [](double t, const TLogEvent& e) { return t < e.Time; });
     FEvents.insert(at, event);
+    return true;
 }
 
 void TLogEvents::Clear()
 {
     FEvents.clear();
+    FDropped = 0;
     ++FResets;
 }
 

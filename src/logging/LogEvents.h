@@ -40,8 +40,15 @@ public:
     const TLogEvent& At(std::size_t i) const { return FEvents[i]; }
     const std::vector<TLogEvent>& All() const { return FEvents; }
 
-    // Kept in time order; an event as late as others goes after them.
-    void Add(const TLogEvent& event);
+    // Gaps and trigger firings kept at most; a trigger firing without end (a band too narrow
+    // for the noise) cannot take all memory. Start, stop and clear are always kept.
+    static constexpr std::size_t MaxKept = 1'000'000;
+
+    // Kept in time order; an event as late as others goes after them. False when the event was
+    // not kept (MaxKept).
+    bool Add(const TLogEvent& event);
+    // Events not kept since the last Clear.
+    std::size_t Dropped() const { return FDropped; }
     void Clear();
     // Counts every Clear, so a list that shows the events knows to start again.
     int Resets() const { return FResets; }
@@ -55,6 +62,7 @@ public:
 
 private:
     std::vector<TLogEvent> FEvents;
+    std::size_t FDropped = 0;
     int FResets = 0;
 };
 

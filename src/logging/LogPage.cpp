@@ -703,7 +703,7 @@ void TLogPage::BuildTriggersAndEvents(QVBoxLayout* layout, QHBoxLayout* panel)
     splitter->addWidget(LstEvents);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({1000, 230});
+    splitter->setSizes({1000, 300});
     LstEvents->OnEventChosen = [this](std::size_t i) { Guard([this, i] { ShowEvent(i); }); };
 }
 

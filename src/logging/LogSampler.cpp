@@ -276,6 +276,9 @@ void TLogSampler::BeginTriggers()
 {
     const TTriggerSetup setup = Triggers ? Triggers() : TTriggerSetup{};
     FTrigger.Setup(setup, 1.0 / FWeightDivisor);
+    FTriggerTexts.clear();
+    for (const TTriggerSpec& spec : setup.Triggers)
+        FTriggerTexts.push_back(spec.Text());
     const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
     if (!idle.isEmpty())
         kx::dialogs().showWarning(idle);
@@ -288,7 +291,8 @@ void TLogSampler::Record(const TTriggerSample& sample)
     const int weightDecimals = std::max(2, FChart.Store.WeightDecimals);
     for (const TTriggerFiring& f : fired) {
         const TTriggerSpec& spec = FTrigger.Current().Triggers[f.Trigger];
-        AddEvent(ekTrigger, f.Time, f.Value, spec.Kind == tkChannel ? 0 : weightDecimals, spec.Text());
+        AddEvent(ekTrigger, f.Time, f.Value, spec.Kind == tkChannel ? 0 : weightDecimals,
+                 FTriggerTexts[f.Trigger]);
     }
 }
 

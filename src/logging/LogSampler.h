@@ -111,4 +111,5 @@ private:
     QString FFailure;
     QByteArray FRefused; // the weight command refused since the last valid reply
     TLogTrigger FTrigger;
+    std::vector<QByteArray> FTriggerTexts; // of the triggers set up, for their events
 };

@@ -122,6 +122,12 @@ void WriteEvents(TCliContext& context, const TLogRequest& request, const TLogCha
         else
             context.out << line << Qt::endl;
     }
+    if (const std::size_t dropped = chart.Events.Dropped())
+        context.err << QStringLiteral("%1 more events were not kept: a log keeps at most %2 gaps and trigger "
+                                      "firings")
+                           .arg(dropped)
+                           .arg(TLogEvents::MaxKept)
+                    << Qt::endl;
 }
 
 TLogRequest Request(const QCommandLineParser& options)

@@ -241,6 +241,20 @@ TEST(EventsFile, WritesOneLineAnEventAndReadsItBackWhateverTheLineEnds)
     }
 }
 
+// A trigger that fires without end cannot take all memory: past the limit its firings (and
+// gaps) are counted, not kept, while the stop is still kept.
+TEST(EventsFile, KeepsAtMostItsLimitOfFiringsButAlwaysTheStop)
+{
+    TLogEvents events;
+    for (std::size_t i = 0; i < TLogEvents::MaxKept + 5; ++i)
+        events.Add({static_cast<double>(i), i % 2 ? ekGap : ekTrigger, "ch1", 1, 0});
+    EXPECT_TRUE(events.Add({1e7, ekStop, {}, {}, 0}));
+    EXPECT_EQ(events.Count(), TLogEvents::MaxKept + 1);
+    EXPECT_EQ(events.Dropped(), 5u);
+    events.Clear();
+    EXPECT_EQ(events.Dropped(), 0u);
+}
+
 // The sampler's events, replies fed to it with a clock the test moves (50 samples a second:
 // a gap is more than 20 ms plus the 200 ms time-out without a valid reply).
 class SamplerEvents : public FedSampler
