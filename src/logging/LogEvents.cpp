@@ -47,6 +47,8 @@ bool TLogEvents::Add(const TLogEvent& event)
     const auto at = std::upper_bound(FEvents.begin(), FEvents.end(), event.Time,
                                      [](double t, const TLogEvent& e) { return t < e.Time; });
     FEvents.insert(at, event);
+    if (OnAdded)
+        OnAdded(event);
     return true;
 }
 

@@ -15,6 +15,7 @@
 // skips lines whose time or kind is missing.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     // Events not kept since the last Clear.
     std::size_t Dropped() const { return FDropped; }
     void Clear();
+    // Told of every event kept, as it comes (the command line writes it out at once).
+    std::function<void(const TLogEvent&)> OnAdded;
     // Counts every Clear, so a list that shows the events knows to start again.
     int Resets() const { return FResets; }
 

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <cmath>
 #include <optional>
@@ -110,10 +111,24 @@ void ReportTriggers(TCliContext& context, const TTriggerSetup& setup)
             : QStringLiteral("Triggers %1: marked as events").arg(texts.join(QStringLiteral(", "))));
 }
 
+// The events file is written as the events come, each line flushed, so that a run killed on
+// the way keeps its events up to then; at the end it is written again, whole.
+void FollowEvents(QFile& file, TLogChart& chart)
+{
+    // Opened with the first event (the start): a log that does not start leaves no file.
+    chart.Events.OnAdded = [&file](const TLogEvent& e) {
+        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return; // checked writable before; the file is written at the end all the same
+        file.write(e.Line() + "\r\n");
+        file.flush();
+    };
+}
+
 // The events file, and the events one a line on standard output (with the progress when the
 // CSV has standard output).
-void WriteEvents(TCliContext& context, const TLogRequest& request, const TLogChart& chart, bool csvToOutput)
+void WriteEvents(TCliContext& context, const TLogRequest& request, TLogChart& chart, bool csvToOutput)
 {
+    chart.Events.OnAdded = nullptr;
     LogFile::SaveFile(request.eventsFile, chart.Events.Write());
     for (const TLogEvent& e : chart.Events.All()) {
         const QString line = QString::fromLatin1(e.Line());
@@ -214,6 +229,8 @@ int RunLog(TCliContext& context)
     TConsoleHost(link, settings, context.progress).ReadOrFail();
 
     TLogChart chart;
+    QFile eventsFile(request.eventsFile);
+    FollowEvents(eventsFile, chart);
     TLogSampler sampler(link, chart);
     sampler.Choices = [&request] { return request.choices; };
     sampler.Settings = [&settings]() -> const TdataM90& { return settings.Working; };

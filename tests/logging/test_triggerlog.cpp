@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -196,4 +197,28 @@ TEST(TriggeredLog, TriggerOptionsItCannotUseAreUsageErrors)
         kxtest::runViewer({"--connect", "tcp:127.0.0.1:1", "--log", dir + "/x.log", "--duration", "1",
                            "--trigger", "ch3", "--channel", "3=Zero"});
     EXPECT_EQ(run.code, 1) << run.err.toStdString(); // nothing listens on port 1
+}
+
+// The events file is written as the events come: a run killed on the way keeps them.
+TEST(TriggeredLog, ARunKilledOnTheWayKeepsItsEventsUpToThen)
+{
+    kxsim::SimOptions o;
+    o.tcpPort = 0;
+    o.udpPort = -1;
+    o.loadScript = StepScript;
+    kxsim::Simulator sim(o);
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+    const QString dir = kxtest::tempDir();
+    QProcess viewer;
+    kxtest::startViewer(viewer, {"--connect", QStringLiteral("tcp:127.0.0.1:%1").arg(sim.tcpPort()), "--log",
+                                 dir + "/run.log", "--duration", "60", "--trigger", "weight>1500"});
+    const QString events = dir + "/run.log.events";
+    ASSERT_TRUE(kxtest::waitUntil([&] { return Lines(Read(events)).size() >= 2; }, 20000));
+    ::kill(static_cast<pid_t>(viewer.processId()), SIGKILL);
+    ASSERT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 10000));
+    const QList<QByteArray> lines = Lines(Read(events));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "0.000,start,");
+    EXPECT_TRUE(lines[1].contains(",weight>1500,")) << lines[1].constData();
 }
