@@ -7,8 +7,6 @@
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <algorithm>
 
 namespace
@@ -27,21 +25,6 @@ int PowerOfTen(int n)
         p *= 10;
     return p;
 }
-
-// The hourglass while the output format is chosen; nothing without a window.
-struct WaitCursor {
-    const bool shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    WaitCursor()
-    {
-        if (shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 bool LineGone(TTransactResult result)
 {
@@ -103,7 +86,20 @@ void TLogSampler::SetLogMode(TLogMode mode)
 // COF11, the format without it. Without COF11 either, the samples' fields are unknown.
 bool TLogSampler::ChooseOutputFormat()
 {
-    WaitCursor hourglass;
+    // The hourglass while the output format is chosen.
+    struct Busy {
+        const std::function<void(bool)>& set;
+        explicit Busy(const std::function<void(bool)>& setBusy) : set(setBusy)
+        {
+            if (set)
+                set(true);
+        }
+        ~Busy()
+        {
+            if (set)
+                set(false);
+        }
+    } busy(SetBusy);
     const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress);
     FHasIOWord = FLink.Transact(prefix + "COF12;", false, &TCommandLink::AckReply);
     if (FHasIOWord)

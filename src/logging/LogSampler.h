@@ -26,6 +26,9 @@ public:
     std::function<const TdataM90&()> Settings;
     // Called when the logging state changes (the page enables its buttons).
     std::function<void()> OnLogModeChanged;
+    // The hourglass while the output format is negotiated (the window sets it; a command-line
+    // run shows none).
+    std::function<void(bool)> SetBusy;
     // The triggers of the next Start (the trigger dialog, the command line); none when unset.
     std::function<TTriggerSetup()> Triggers;
 

@@ -24,6 +24,7 @@
 #include "TrafficLog.h"
 #include "ViewerError.h"
 #include "about.h"
+#include "comdialog.h"
 #include "dmViewer.h"
 #include "option.h"
 #include "pexMimicDisp.h"
