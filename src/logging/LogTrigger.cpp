@@ -291,22 +291,20 @@ const std::vector<TTriggerFiring>& TLogTrigger::Feed(const TTriggerSample& sampl
 void TLogTrigger::TRing::Push(const TTriggerSample& s)
 {
     if (FSize == FItems.size()) {
-        std::vector<TTriggerSample> grown;
-        grown.reserve(std::max<std::size_t>(64, FItems.size() * 2));
+        std::vector<TTriggerSample> grown(std::max<std::size_t>(64, FItems.size() * 2));
         for (std::size_t i = 0; i < FSize; ++i)
-            grown.push_back(At(i));
-        grown.resize(grown.capacity());
+            grown[i] = At(i);
         FItems.swap(grown);
         FHead = 0;
     }
-    FItems[(FHead + FSize) % FItems.size()] = s;
+    FItems[(FHead + FSize) & (FItems.size() - 1)] = s;
     ++FSize;
 }
 
 void TLogTrigger::TRing::DropBefore(double time)
 {
     while (FSize > 0 && At(0).Time < time) {
-        FHead = (FHead + 1) % FItems.size();
+        FHead = (FHead + 1) & (FItems.size() - 1);
         --FSize;
     }
 }

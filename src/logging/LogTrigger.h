@@ -107,7 +107,8 @@ private:
     bool Evaluate(const TTriggerSpec& spec, TState& state, const TTriggerSample& sample,
                   const std::optional<double>& rate, double* value) const;
 
-    // Time-bounded ring of the samples not recorded yet: grows by doubling, never shrinks.
+    // Time-bounded ring of the samples not recorded yet: a power of two long, grows by
+    // doubling, never shrinks.
     class TRing
     {
     public:
@@ -118,7 +119,7 @@ private:
         std::size_t size() const { return FSize; }
 
     private:
-        const TTriggerSample& At(std::size_t i) const { return FItems[(FHead + i) % FItems.size()]; }
+        const TTriggerSample& At(std::size_t i) const { return FItems[(FHead + i) & (FItems.size() - 1)]; }
         std::vector<TTriggerSample> FItems;
         std::size_t FHead = 0;
         std::size_t FSize = 0;
