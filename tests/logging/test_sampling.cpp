@@ -343,7 +343,7 @@ TEST_F(Sampler, APageDestroyedBeforeItsLinkLeavesNoSubscriptionBehind)
 {
     Start();
     page.reset();
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     link.DispatchReply("12.34,0,2");
     SUCCEED();
 }
