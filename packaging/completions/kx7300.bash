@@ -64,6 +64,13 @@ _kx7300_viewer()
     --backup-cal | --restore-cal) _kx7300_files cal; return ;;
     --recover) _kx7300_files kxrec; return ;;
     --rate) _kx7300_reply "auto 10hz 1hz 10s"; return ;;
+    --events) _kx7300_files events; return ;;
+    --trigger)
+        _kx7300_reply "weight> weight< rate> motion motion-end ch1 ch2 ch3 ch4 ch5 ch6 ch7 ch8"
+        [[ ${COMPREPLY[0]-} == *[\<\>] ]] && compopt -o nospace 2>/dev/null
+        return
+        ;;
+    --pre | --post) return ;;
     --connect)
         if [[ $_kx_cur == serial:* ]]; then
             local port ports=()

@@ -8,10 +8,12 @@
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "LogChart.h"
+#include "LogEvents.h"
 #include "LogFile.h"
 #include "LogRecorder.h"
 #include "LogSampler.h"
 #include "LogStatistics.h"
+#include "LogTrigger.h"
 #include "QuitSignals.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingsModel.h"
@@ -19,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <cmath>
 #include <optional>
@@ -63,7 +66,92 @@ struct TLogRequest {
     bool stats = false;
     QByteArray comment;
     TLogChoices choices;
+    TTriggerSetup triggers;
+    QString eventsFile;
 };
+
+// --trigger (repeatable), --capture, --pre, --post and --events.
+void TakeTriggers(const QCommandLineParser& options, TLogRequest& r)
+{
+    for (const QString& text : options.values(QStringLiteral("trigger"))) {
+        QString why;
+        const std::optional<TTriggerSpec> spec = ParseTrigger(text, &why);
+        if (!spec)
+            throw TCliUsageError(QStringLiteral("--trigger %1: %2").arg(text, why));
+        if (spec->Kind == tkChannel && r.choices.GetSignal(spec->Channel) == 0)
+            throw TCliUsageError(QStringLiteral("--trigger %1: digital channel %2 logs nothing; give it a "
+                                                "signal with --channel %2=SIGNAL")
+                                     .arg(text)
+                                     .arg(spec->Channel + 1));
+        r.triggers.Triggers.push_back(*spec);
+    }
+    r.triggers.Capture = options.isSet(QStringLiteral("capture"));
+    if (r.triggers.Capture && r.triggers.Triggers.empty())
+        throw TCliUsageError(QStringLiteral("--capture needs a --trigger: it records only around triggers"));
+    for (const QString& name : {QStringLiteral("pre"), QStringLiteral("post")}) {
+        if (options.isSet(name) && !r.triggers.Capture)
+            throw TCliUsageError(
+                QStringLiteral("--%1 needs --capture: without it every sample is recorded").arg(name));
+    }
+    r.triggers.PreSeconds = CliNumberOption(options, QStringLiteral("pre"), 0, TTriggerSetup::MaxSeconds,
+                                            r.triggers.PreSeconds, false);
+    r.triggers.PostSeconds = CliNumberOption(options, QStringLiteral("post"), 0, TTriggerSetup::MaxSeconds,
+                                             r.triggers.PostSeconds, false);
+    r.eventsFile = options.isSet(QStringLiteral("events")) ? options.value(QStringLiteral("events"))
+                                                           : LogEvents::PathFor(r.logFile);
+    if (r.eventsFile.isEmpty())
+        throw TCliUsageError(QStringLiteral("--events: no file given"));
+}
+
+void ReportTriggers(TCliContext& context, const TTriggerSetup& setup)
+{
+    if (setup.Triggers.empty())
+        return;
+    QStringList texts;
+    for (const TTriggerSpec& spec : setup.Triggers)
+        texts << QString::fromLatin1(spec.Text());
+    context.Progress(
+        setup.Capture
+            ? QStringLiteral("Triggers %1: recording %2 s before and %3 s after each")
+                  .arg(texts.join(QStringLiteral(", ")))
+                  .arg(setup.PreSeconds)
+                  .arg(setup.PostSeconds)
+            : QStringLiteral("Triggers %1: marked as events").arg(texts.join(QStringLiteral(", "))));
+}
+
+// The events file is written as the events come, each line flushed, so that a run killed on
+// the way keeps its events up to then; at the end it is written again, whole.
+void FollowEvents(QFile& file, TLogChart& chart)
+{
+    // Opened with the first event (the start): a log that does not start leaves no file.
+    chart.Events.OnAdded = [&file](const TLogEvent& e) {
+        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return; // checked writable before; the file is written at the end all the same
+        file.write(e.Line() + "\r\n");
+        file.flush();
+    };
+}
+
+// The events file, and the events one a line on standard output (with the progress when the
+// CSV has standard output).
+void WriteEvents(TCliContext& context, const TLogRequest& request, TLogChart& chart, bool csvToOutput)
+{
+    chart.Events.OnAdded = nullptr;
+    LogFile::SaveFile(request.eventsFile, chart.Events.Write());
+    for (const TLogEvent& e : chart.Events.All()) {
+        const QString line = QString::fromLatin1(e.Line());
+        if (csvToOutput)
+            context.Progress(line);
+        else
+            context.out << line << Qt::endl;
+    }
+    if (const std::size_t dropped = chart.Events.Dropped())
+        context.err << QStringLiteral("%1 more events were not kept: a log keeps at most %2 gaps and trigger "
+                                      "firings")
+                           .arg(dropped)
+                           .arg(TLogEvents::MaxKept)
+                    << Qt::endl;
+}
 
 TLogRequest Request(const QCommandLineParser& options)
 {
@@ -92,6 +180,7 @@ TLogRequest Request(const QCommandLineParser& options)
         throw TCliUsageError(QStringLiteral("--comment: one line only, without a line break"));
     r.comment = comment.toLatin1();
     r.csvFile = options.value(QStringLiteral("csv"));
+    TakeTriggers(options, r);
     return r;
 }
 
@@ -150,6 +239,7 @@ int RunLog(TCliContext& context)
     LogFile::CheckWritable(request.logFile);
     if (!request.csvFile.isEmpty() && !csvToOutput)
         LogFile::CheckWritable(request.csvFile);
+    LogFile::CheckWritable(request.eventsFile);
     if (!context.Connect())
         return 1;
     TInstrument& instrument = context.instrument;
@@ -159,9 +249,12 @@ int RunLog(TCliContext& context)
     TConsoleHost(link, settings, context.progress).ReadOrFail();
 
     TLogChart chart;
+    QFile eventsFile(request.eventsFile);
+    FollowEvents(eventsFile, chart);
     TLogSampler sampler(link, chart);
     sampler.Choices = [&request] { return request.choices; };
     sampler.Settings = [&settings]() -> const TdataM90& { return settings.Working; };
+    sampler.Triggers = [&request] { return request.triggers; };
     QObject samples; // the subscription to the link's log replies ends with this run
     QObject::connect(&link, &TCommandLink::ModeReply, &samples,
                      [&sampler](TLinkMode mode, const QByteArray& reply) {
@@ -205,6 +298,7 @@ int RunLog(TCliContext& context)
         request.seconds > 0
             ? QStringLiteral("Logging for %1 s (%2); Ctrl+C ends it early...").arg(request.seconds).arg(how)
             : QStringLiteral("Logging (%1) until Ctrl+C, SIGTERM or SIGHUP...").arg(how));
+    ReportTriggers(context, request.triggers);
     QString why;
     const TLogEnd end = RunFor(instrument, sampler, *recorder, request.seconds, signalled, &why);
     if (end == TLogEnd::LineLost) {
@@ -242,6 +336,7 @@ int RunLog(TCliContext& context)
         to << StatisticsText(WeightStatistics(store, 0, n), chart.UnitsName, store.WeightDecimals);
         to.flush();
     }
+    WriteEvents(context, request, chart, csvToOutput);
     if (!recorded)
         throw kx::ViewerError(recorder->Error());
     if (end == TLogEnd::LineLost)
@@ -249,6 +344,33 @@ int RunLog(TCliContext& context)
     if (end == TLogEnd::StreamFailed)
         throw kx::ViewerError(QStringLiteral("Logging stopped: %1").arg(why));
     return 0;
+}
+
+QList<QCommandLineOption> TriggerOptions()
+{
+    return {
+        QCommandLineOption(
+            QStringLiteral("trigger"),
+            QStringLiteral("--log: an event each time EXPR fires: weight>N, weight<N, rate>N "
+                           "(units a second), motion, motion-end or chN (channel N changes); a "
+                           "dead band after ~, as in weight>1500~20. Repeatable."),
+            QStringLiteral("EXPR")),
+        QCommandLineOption(QStringLiteral("capture"),
+                           QStringLiteral("--log: record only the samples around each trigger (see --pre and "
+                                          "--post).")),
+        QCommandLineOption(QStringLiteral("pre"),
+                           QStringLiteral("--capture: seconds kept before each trigger, at most 600 (default "
+                                          "5)."),
+                           QStringLiteral("S")),
+        QCommandLineOption(QStringLiteral("post"),
+                           QStringLiteral("--capture: seconds kept after each trigger, at most 600 (default "
+                                          "5)."),
+                           QStringLiteral("S")),
+        QCommandLineOption(QStringLiteral("events"),
+                           QStringLiteral("--log: write the events into FILE (default: the log file with "
+                                          ".events added)."),
+                           QStringLiteral("FILE")),
+    };
 }
 
 } // namespace
@@ -284,6 +406,7 @@ TCliVerb CliLogVerb()
         << QCommandLineOption(QStringLiteral("stats"),
                               QStringLiteral("--log: at the end, print the count, mean, standard deviation, "
                                              "minimum, maximum and peak to peak of the weights."));
+    verb.options << TriggerOptions();
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("log")); };
     verb.run = RunLog;
     return verb;

@@ -2,6 +2,7 @@
 // TLogChart: what the Log page's chart shows, without any drawing: the samples, the eight
 // channels, both axis ranges, the title (the log's comment) and the zoom state. The window's
 // chart view draws it; the sampler, the log files and the command line work on it alone.
+#include "LogEvents.h"
 #include "LoggingInfo.h"
 #include "SampleStore.h"
 
@@ -25,6 +26,7 @@ public:
     TLogChart();
 
     TSampleStore Store;
+    TLogEvents Events; // of the run: start, stop, clear, gaps and trigger firings
     TLogChannels Channels;
     TAxisRange TimeAxis{0, 100};
     TAxisRange WeightAxis{-10, 10};

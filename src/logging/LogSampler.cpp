@@ -8,12 +8,16 @@
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr int FirstUnloggable = 7; // Output 5: the first signal only the IO word carries
 constexpr int DualRange = 1;
 constexpr int DualInterval = 2;
+constexpr int SteadyBit = 2; // of the status word: the weight is at rest
+constexpr int TimeDecimals = 3;
 // The sample formats: with the IO word after the status, and without it.
 constexpr int WithIOWordFormat = 12;
 constexpr int WithoutIOWordFormat = 11;
@@ -46,6 +50,7 @@ bool TLogSampler::Start(const std::function<void()>& beforeSamples)
     FFailure.clear();
     FRefused.clear();
     FChart.ClearPoints();
+    FChart.Events.Clear();
     FChart.Store.WeightDecimals = 0;
     PrepareChart(true);
     FChart.WeightInLegend = true;
@@ -56,6 +61,7 @@ bool TLogSampler::Start(const std::function<void()>& beforeSamples)
         beforeSamples();
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
+    BeginTriggers();
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
     if (FLogMode == lgContinuous && !FLink.PollingSuspended())
         FLink.SendCommand(ContinuousSamples() + ';');
@@ -66,6 +72,7 @@ void TLogSampler::Stop()
 {
     if (FLogMode == lgContinuous)
         FLink.SendCommand(kx::Command(kx::Cmd::STP) + ';');
+    NoteStop();
     SetLogMode(lgStopped);
 }
 
@@ -98,6 +105,7 @@ QByteArray TLogSampler::PollCommand() const
 
 void TLogSampler::Disconnected()
 {
+    NoteStop();
     SetLogMode(lgStopped);
 }
 
@@ -238,6 +246,7 @@ void TLogSampler::ScaleWeightAxis(const TdataM90* settings)
 
 void TLogSampler::ClearChart()
 {
+    NoteClear();
     FChart.ClearPoints();
     ScaleWeightAxis(Settings ? &Settings() : nullptr);
     if (FLogMode == lgStopped) {
@@ -262,6 +271,7 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
         return;
     const qint64 nowMs = kx::clock().steadyMs();
     const double t = static_cast<double>(nowMs - FLogStartMs) / 1000.0;
+    NoteGap(nowMs);
     FLastReplyTime = t;
     FLastValidMs = nowMs;
     FRefused.clear();
@@ -271,12 +281,91 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
     TAxisRange& time = FChart.TimeAxis;
     if (t > time.Max && !FChart.Zoomed && !FChart.ChartPanned)
         FChart.SetAxisRange(caTime, time.Min + FScrollStep, time.Max + FScrollStep);
-    TSampleStore& store = FChart.Store;
-    if (!store.Empty() && t > store.Time(store.Count() - 1))
-        store.SpreadEqualTimes();
     FLastSampleMs = nowMs;
-    store.Add(t, static_cast<double>(weight) / FWeightDivisor,
-              ChannelStates(FChart.Channels, FHasIOWord, status, io));
+    Record({t, static_cast<double>(weight) / FWeightDivisor,
+            ChannelStates(FChart.Channels, FHasIOWord, status, io), (status & SteadyBit) == 0});
+}
+
+void TLogSampler::StoreSample(const TTriggerSample& sample)
+{
+    TSampleStore& store = FChart.Store;
+    if (!store.Empty() && sample.Time > store.Time(store.Count() - 1))
+        store.SpreadEqualTimes();
+    store.Add(sample.Time, sample.Weight, sample.States);
     if (FChart.OnSampleAdded)
-        FChart.OnSampleAdded(t);
+        FChart.OnSampleAdded(sample.Time);
+}
+
+QString TLogSampler::IdleTriggersText(const QStringList& triggers)
+{
+    if (triggers.isEmpty())
+        return {};
+    return QStringLiteral("The trigger %1 watches a digital channel that logs nothing, so it cannot fire. "
+                          "Choose a signal for the channel in the Logging dialog.")
+        .arg(triggers.join(QStringLiteral(", ")));
+}
+
+void TLogSampler::BeginTriggers()
+{
+    const TTriggerSetup setup = Triggers ? Triggers() : TTriggerSetup{};
+    FTrigger.Setup(setup, 1.0 / FWeightDivisor);
+    FTriggerTexts.clear();
+    for (const TTriggerSpec& spec : setup.Triggers)
+        FTriggerTexts.push_back(spec.Text());
+    const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
+    if (!idle.isEmpty())
+        kx::dialogs().showWarning(idle);
+    AddEvent(ekStart, 0);
+}
+
+void TLogSampler::Record(const TTriggerSample& sample)
+{
+    const auto& fired = FTrigger.Feed(sample, [this](const TTriggerSample& s) { StoreSample(s); });
+    const int weightDecimals = std::max(2, FChart.Store.WeightDecimals);
+    for (const TTriggerFiring& f : fired) {
+        const TTriggerSpec& spec = FTrigger.Current().Triggers[f.Trigger];
+        AddEvent(ekTrigger, f.Time, f.Value, spec.Kind == tkChannel ? 0 : weightDecimals,
+                 FTriggerTexts[f.Trigger]);
+    }
+}
+
+// Samples missing for longer than the sample period plus the response time-out: a gap from the
+// last valid reply (or the start) until now.
+void TLogSampler::NoteGap(qint64 nowMs)
+{
+    const qint64 silence = nowMs - FLastValidMs;
+    if (silence > SilenceAllowedMs())
+        AddEvent(ekGap, static_cast<double>(FLastValidMs - FLogStartMs) / 1000.0, silence / 1000.0,
+                 TimeDecimals);
+}
+
+void TLogSampler::NoteStop()
+{
+    if (FLogMode == lgStopped)
+        return;
+    const qint64 nowMs = kx::clock().steadyMs();
+    NoteGap(nowMs);
+    AddEvent(ekStop, static_cast<double>(nowMs - FLogStartMs) / 1000.0);
+}
+
+// A clear while logging is an event of the run; while stopped the events go with the samples.
+void TLogSampler::NoteClear()
+{
+    if (FLogMode == lgStopped)
+        FChart.Events.Clear();
+    else
+        AddEvent(ekClear, static_cast<double>(kx::clock().steadyMs() - FLogStartMs) / 1000.0);
+}
+
+void TLogSampler::AddEvent(TEventKind kind, double time, std::optional<double> value, int decimals,
+                           const QByteArray& trigger)
+{
+    TLogEvent e;
+    e.Time = time;
+    e.Kind = kind;
+    e.Value = value;
+    e.Decimals = decimals;
+    e.Trigger = trigger;
+    FChart.Events.Add(e);
+    FChart.Changed();
 }

@@ -5,6 +5,7 @@
 // indicator's settings. The Log page and the command line both run logging through it.
 #include "LogChart.h"
 #include "LogChoices.h"
+#include "LogTrigger.h"
 #include "comms.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ public:
     // The hourglass while the output format is negotiated (the window sets it; a command-line
     // run shows none).
     std::function<void(bool)> SetBusy;
+    // The triggers of the next Start (the trigger dialog, the command line); none when unset.
+    std::function<TTriggerSetup()> Triggers;
 
     // Clears the chart, scales it, negotiates the output format and starts the samples.
     // The caller has checked the connection and shown the dialog. False when the output format
@@ -75,6 +78,10 @@ public:
 
     // The warning shown when the indicator sends no IO word and channels log Output 5 to 8.
     static QString UnloggableOutputsText(const TLogChannels& channels);
+    // The warning shown when triggers watch channels that log nothing; empty when none do.
+    static QString IdleTriggersText(const QStringList& triggers);
+
+    const TLogTrigger& Trigger() const { return FTrigger; }
 
 private:
     // The weight axis from minus to plus the capacity of the settings; fitted to the samples
@@ -85,6 +92,18 @@ private:
     void ScheduleNextSample(qint64 nowMs);
     qint64 SilenceAllowedMs() const;
     void SetLogMode(TLogMode mode);
+
+    // Triggers and events: the triggers set up and the start told at a Start; each sample
+    // through the triggers into the store; a gap when the samples stayed away too long; the
+    // stop (or the clear) told.
+    void BeginTriggers();
+    void Record(const TTriggerSample& sample);
+    void StoreSample(const TTriggerSample& sample);
+    void NoteGap(qint64 nowMs);
+    void NoteStop();
+    void NoteClear();
+    void AddEvent(TEventKind kind, double time, std::optional<double> value = {}, int decimals = 0,
+                  const QByteArray& trigger = {});
 
     TCommandLink& FLink;
     TLogChart& FChart;
@@ -102,4 +121,6 @@ private:
     int FPeriodMs = 0; // the sample period, or the indicator's own in continuous mode
     QString FFailure;
     QByteArray FRefused; // the weight command refused since the last valid reply
+    TLogTrigger FTrigger;
+    std::vector<QByteArray> FTriggerTexts; // of the triggers set up, for their events
 };

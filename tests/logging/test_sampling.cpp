@@ -4,6 +4,7 @@
 #include "ViewerRig.h"
 
 #include "CommandLink.h"
+#include "FedSampler.h"
 #include "LogDialog.h"
 #include "LogPage.h"
 #include "MainPages.h"
@@ -257,24 +258,9 @@ TEST(LoggingOutputFormat, ACof11RefusedOrUnansweredLeavesLoggingStopped)
 }
 
 // Replies fed straight to the sampler, with a clock the test moves.
-class Sampler : public ::testing::Test
+class Sampler : public FedSampler
 {
 protected:
-    void SetUp() override
-    {
-        // An indicator without COF12: samples of three fields.
-        auto line = std::make_unique<kxtest::RecordingTransport>();
-        line->responder = [](const QByteArray& command) -> QByteArray {
-            return command.contains("COF11") ? "0\r" : command.contains("COF12") ? "?\r" : QByteArray();
-        };
-        link.InstallTransport(std::move(line));
-        link.SetResponseTimeout(20);
-        page = std::make_unique<TLogPage>(link);
-        page->Settings = [this]() -> const TdataM90& { return settings; };
-        settings.DecimalPoint = 2;
-        settings.FullScale1 = 50000;
-        settings.SyncFilter = 50;
-    }
     void Start(int rate = 0)
     {
         page->LogDialog().CBLogRate->setCurrentIndex(rate);
@@ -282,17 +268,6 @@ protected:
         ASSERT_FALSE(page->Sampler().HasIOWord());
         ASSERT_EQ(page->Sampler().LogMode(), rate == 0 ? lgContinuous : lgPolled);
     }
-    void Reply(const QByteArray& r, qint64 afterMs = 0)
-    {
-        clock.advance(afterMs);
-        page->Sampler().HandleLogSample(r);
-    }
-
-    kxtest::ManualClock clock;
-    kxtest::ScriptedDialogs dialogs;
-    TCommandLink link;
-    TdataM90 settings;
-    std::unique_ptr<TLogPage> page;
 };
 
 TEST_F(Sampler, RepliesOutsideTheirFieldRangesAreDroppedAndTheWeightIsDividedByTheCounts)

@@ -34,19 +34,23 @@ TFrmLogDialog::TFrmLogDialog(QWidget* parent) : QDialog(parent)
         CBxDig[i] = box;
     }
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(rate);
+    layout->addWidget(group);
+    layout->addWidget(OkCancelButtons(this));
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BtnOk"));
     ok->setDefault(true);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("BtnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(rate);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 TLogChoices TFrmLogDialog::Choices() const

@@ -7,6 +7,10 @@
 #include <array>
 
 class QComboBox;
+class QDialogButtonBox;
+
+// "Ok" (the default button) and "Cancel", closing the dialog with OK or Cancel.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 
 class TFrmLogDialog : public QDialog
 {

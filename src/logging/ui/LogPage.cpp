@@ -5,7 +5,10 @@
 #include "CommandLink.h"
 #include "DialogService.h"
 #include "LogDialog.h"
+#include "LogEventList.h"
+#include "LogEventMarkers.h"
 #include "LogFile.h"
+#include "LogTriggerDialog.h"
 #include "PrintJob.h"
 #include "Recording.h"
 #include "SettingsRecord.h"
@@ -23,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -129,6 +133,7 @@ TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(Chart, 1);
     layout->addLayout(panel);
+    BuildTriggersAndEvents(layout, panel);
 
     connect(BtnStart, &QPushButton::clicked, this, [this] { Guard([this] { BtnStartClick(); }); });
     connect(BtnStop, &QPushButton::clicked, this, [this] { Guard([this] { BtnStopClick(); }); });
@@ -166,6 +171,7 @@ TLogPage::~TLogPage()
 {
     FChart.OnChanged = nullptr;
     FChart.OnSampleAdded = nullptr;
+    delete LstEvents; // reads the chart's events, which go before the page's children
     // The recording stays for the next start, whole up to the last sample.
     if (FRecorder && FRecorder->Active())
         FRecorder->Sync(FChart, nullptr);
@@ -361,6 +367,7 @@ void TLogPage::RedrawNow()
 {
     FRedrawTimer->stop();
     ApplyModel();
+    ShowEvents();
     Chart->replot();
     ++FRedraws;
     LblStats->Update();
@@ -378,6 +385,8 @@ void TLogPage::UpdateLogButtons()
     const bool connected = FLink.Connected();
     BtnStart->setEnabled(FSampler.LogMode() == lgStopped && connected);
     BtnStop->setEnabled(FSampler.LogMode() != lgStopped && connected);
+    if (BtnTrigger)
+        BtnTrigger->setEnabled(FSampler.LogMode() == lgStopped);
 }
 
 // A line lost while logging ends the log; the samples stay on the chart. The box is shown
@@ -659,6 +668,7 @@ void TLogPage::SaveLogFile(const QString& path)
         FRecorder->End(FChart);
         FSyncTimer->stop();
     }
+    LogEvents::SaveBeside(path, FChart.Events);
 }
 
 void TLogPage::Open1Click()
@@ -674,6 +684,7 @@ void TLogPage::OpenLogFile(const QString& path)
 {
     try {
         LogFile::OpenLogFile(path, FChart);
+        LogEvents::OpenBeside(path, FChart.Events);
     } catch (...) {
         RedrawNow();
         throw;
@@ -772,4 +783,62 @@ void TLogPage::PrintChartTo(QPrinter& printer)
         throw;
     }
     painter.end();
+}
+
+// "Trigger..." beside Start; the chart shares its place with the event list, on its right.
+void TLogPage::BuildTriggersAndEvents(QVBoxLayout* layout, QHBoxLayout* panel)
+{
+    FTriggerDialog = new TFrmTriggerDialog(this);
+    FSampler.Triggers = [this] { return FTriggerDialog->Setup(); };
+    BtnTrigger = new QPushButton(QStringLiteral("Trigger..."), this);
+    BtnTrigger->setObjectName(QStringLiteral("BtnTrigger"));
+    panel->insertWidget(panel->indexOf(BtnStart), BtnTrigger);
+    connect(BtnTrigger, &QPushButton::clicked, this, [this] { Guard([this] { BtnTriggerClick(); }); });
+
+    FEventMarkers = new TEventMarkers(FChart, Chart->xAxis, Chart->yAxis);
+    FEventMarkers->removeFromLegend();
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("EventSplitter"));
+    splitter->setChildrenCollapsible(false);
+    layout->replaceWidget(Chart, splitter);
+    layout->setStretchFactor(splitter, 1);
+    LstEvents = new TEventList(FChart.Events, splitter);
+    splitter->addWidget(Chart);
+    splitter->addWidget(LstEvents);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({1000, 300});
+    LstEvents->OnEventChosen = [this](std::size_t i) { Guard([this, i] { ShowEvent(i); }); };
+}
+
+void TLogPage::BtnTriggerClick()
+{
+    FTriggerDialog->exec();
+    Chart->setFocus();
+}
+
+void TLogPage::ShowEvents()
+{
+    if (!LstEvents)
+        return;
+    if (FChart.Events.Resets() != FEventResets) {
+        FEventResets = FChart.Events.Resets();
+        FEventMarkers->Selected = -1;
+    }
+    LstEvents->Refresh();
+}
+
+// The view keeps its span and is centred on the event (not before the start of the log).
+void TLogPage::ShowEvent(std::size_t index)
+{
+    if (index >= FChart.Events.Count())
+        return;
+    const double t = FChart.Events.At(index).Time;
+    const double span = FChart.TimeAxis.Span() > 0 ? FChart.TimeAxis.Span() : 10;
+    const double min = std::max(0.0, t - span / 2);
+    RememberUnzoomed();
+    FChart.ChartPanned = true;
+    FChart.SetAxisRange(caTime, min, min + span);
+    FEventMarkers->Selected = static_cast<int>(index);
+    RedrawNow();
 }

@@ -23,10 +23,15 @@ class QPrinter;
 class QPushButton;
 class QRubberBand;
 class QTimer;
+class QVBoxLayout;
+class QHBoxLayout;
 class TCommandLink;
 class TRecorder;
 class TChannelTrace;
 class TCursorOverlay;
+class TEventList;
+class TEventMarkers;
+class TFrmTriggerDialog;
 class TFrmChartSetup;
 class TFrmLogDialog;
 class TStatisticsReadout;
@@ -123,8 +128,20 @@ public:
     void RedrawNow();
     int Redraws() const { return FRedraws; }
 
+    // Triggers and events: "Trigger..." opens the trigger dialog (its setup applies from the
+    // next Start); the events are drawn on the chart and listed beside it, and choosing one
+    // moves the view there (the view then stops following new samples, as after a drag).
+    QPushButton* BtnTrigger = nullptr;
+    TEventList* LstEvents = nullptr;
+    TFrmTriggerDialog& TriggerDialog() { return *FTriggerDialog; }
+    TEventMarkers& EventMarkers() { return *FEventMarkers; }
+    void BtnTriggerClick();
+    void ShowEvent(std::size_t index);
+
 private:
     static void Guard(const std::function<void()>& action);
+    void BuildTriggersAndEvents(QVBoxLayout* layout, QHBoxLayout* panel);
+    void ShowEvents();
     void BuildChart();
     void ApplyModel();
     void ScheduleRedraw();
@@ -163,4 +180,7 @@ private:
     std::unique_ptr<TRecorder> FRecorder;
     QTimer* FSyncTimer;
     bool FSyncFailureShown = false;
+    TFrmTriggerDialog* FTriggerDialog = nullptr; // child
+    TEventMarkers* FEventMarkers = nullptr;      // owned by the chart
+    int FEventResets = 0;                        // of the events, when the list was last shown
 };
