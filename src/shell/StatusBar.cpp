@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <qdrawutil.h>
 #include <utility>
 
@@ -46,10 +47,55 @@ void TStatusBar::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), palette().window());
     for (int panel : {0, 1})
         if (event->rect().intersects(PanelRect(panel)))
-            DrawPlainPanel(painter, panel);
+            painter.drawImage(PanelRect(panel).topLeft(), PanelPicture(panel));
     if (event->rect().intersects(PanelRect(2)))
         StatusBarDrawPanel(painter, PanelRect(2));
     DrawMessage(painter);
+}
+
+// A new palette, font or style draws every panel afresh.
+void TStatusBar::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        for (auto& pictures : FPictures)
+            for (TPanelPicture& picture : pictures)
+                picture.image = QImage();
+        break;
+    default:
+        break;
+    }
+}
+
+// The panel as DrawPlainPanel paints it, from the pictures kept when one shows its text at
+// its size; otherwise drawn now, in place of the picture used longest ago.
+const QImage& TStatusBar::PanelPicture(int panel)
+{
+    auto& pictures = FPictures.at(panel);
+    const QSize size = PanelRect(panel).size();
+    const qreal ratio = devicePixelRatioF();
+    const auto fits = [&](const TPanelPicture& p) {
+        return !p.image.isNull() && p.text == FTexts.at(panel) &&
+               p.image.deviceIndependentSize() == QSizeF(size) &&
+               qFuzzyCompare(p.image.devicePixelRatio(), ratio);
+    };
+    auto found = std::find_if(pictures.begin(), pictures.end(), fits);
+    if (found == pictures.end()) {
+        found = pictures.end() - 1;
+        found->text = FTexts.at(panel);
+        found->image = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        found->image.setDevicePixelRatio(ratio);
+        QPainter painter(&found->image);
+        painter.setFont(font());
+        painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
+        painter.translate(-PanelRect(panel).topLeft());
+        DrawPlainPanel(painter, panel);
+    }
+    std::rotate(pictures.begin(), found, found + 1);
+    return pictures.front().image;
 }
 
 void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
