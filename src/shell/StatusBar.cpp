@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <qdrawutil.h>
 #include <utility>
@@ -44,7 +45,12 @@ QRect TStatusBar::PanelRect(int panel) const
 void TStatusBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
+    // The pictures of the traffic panels cover their rectangles; the background goes around them.
+    QRegion background = event->region();
+    for (int panel : {0, 1})
+        background -= PanelRect(panel);
+    for (const QRect& r : background)
+        painter.fillRect(r, palette().window());
     for (int panel : {0, 1})
         if (event->rect().intersects(PanelRect(panel)))
             painter.drawImage(PanelRect(panel).topLeft(), PanelPicture(panel));
@@ -64,51 +70,52 @@ void TStatusBar::changeEvent(QEvent* event)
         for (auto& pictures : FPictures)
             for (TPanelPicture& picture : pictures)
                 picture.image = QImage();
+        FBlankPanel = QImage();
         break;
     default:
         break;
     }
 }
 
-// The panel as DrawPlainPanel paints it, from the pictures kept when one shows its text at
-// its size; otherwise drawn now, in place of the picture used longest ago.
+// The panel with its text and frame, from the pictures kept when one shows its text at its
+// size; otherwise drawn now over the blank panel, in place of the picture used longest ago.
 const QImage& TStatusBar::PanelPicture(int panel)
 {
     auto& pictures = FPictures.at(panel);
     const QSize size = PanelRect(panel).size();
     const qreal ratio = devicePixelRatioF();
-    const auto fits = [&](const TPanelPicture& p) {
-        return !p.image.isNull() && p.text == FTexts.at(panel) &&
-               p.image.deviceIndependentSize() == QSizeF(size) &&
-               qFuzzyCompare(p.image.devicePixelRatio(), ratio);
+    const auto fits = [&](const QImage& image) {
+        return !image.isNull() && image.deviceIndependentSize() == QSizeF(size) &&
+               qFuzzyCompare(image.devicePixelRatio(), ratio);
     };
-    auto found = std::find_if(pictures.begin(), pictures.end(), fits);
+    auto found = std::find_if(pictures.begin(), pictures.end(), [&](const TPanelPicture& p) {
+        return p.text == FTexts.at(panel) && fits(p.image);
+    });
     if (found == pictures.end()) {
+        if (!fits(FBlankPanel)) {
+            // Opaque, so that drawing the picture is a plain copy.
+            FBlankPanel = QImage(size * ratio, QImage::Format_RGB32);
+            FBlankPanel.setDevicePixelRatio(ratio);
+            QPainter painter(&FBlankPanel);
+            const QRect r(QPoint(0, 0), size);
+            painter.fillRect(r, palette().window());
+            // A sunken edge of our own: several styles draw no frame around status bar items,
+            // and then the last command and the last reply would read as one line.
+            qDrawShadePanel(&painter, r, palette(), true, 1);
+        }
         found = pictures.end() - 1;
         found->text = FTexts.at(panel);
-        found->image = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        found->image.setDevicePixelRatio(ratio);
+        found->image = FBlankPanel.copy();
         QPainter painter(&found->image);
         painter.setFont(font());
-        painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
-        painter.translate(-PanelRect(panel).topLeft());
-        DrawPlainPanel(painter, panel);
+        painter.setPen(palette().windowText().color());
+        const QRect textRect = QRect(QPoint(0, 0), size).adjusted(4, 0, -2, 0);
+        const QString text = QString::fromLatin1(found->text);
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     }
     std::rotate(pictures.begin(), found, found + 1);
     return pictures.front().image;
-}
-
-void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
-{
-    const QRect r = PanelRect(panel);
-    // A sunken edge of our own: several styles draw no frame around status bar items, and
-    // then the last command and the last reply would read as one line.
-    qDrawShadePanel(&painter, r, palette(), true, 1);
-    painter.setPen(palette().windowText().color());
-    const QRect textRect = r.adjusted(4, 0, -2, 0);
-    const QString text = QString::fromLatin1(FTexts.at(panel));
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
 }
 
 // Red with yellow text while an identity is shown and the settings are not in step, so the

@@ -43,7 +43,6 @@ private:
     static constexpr int PicturesPerPanel = 2;
 
     const QImage& PanelPicture(int panel);
-    void DrawPlainPanel(QPainter& painter, int panel);
     void DrawMessage(QPainter& painter);
     void StatusBarDrawPanel(QPainter& painter, const QRect& rect);
 
@@ -51,5 +50,6 @@ private:
     std::array<bool, PanelCount> FChanged{};
     // The pictures of panels 0 and 1, the last drawn first.
     std::array<std::array<TPanelPicture, PicturesPerPanel>, 2> FPictures;
+    QImage FBlankPanel; // a traffic panel's background and frame, without text
     kx::RateLimiter FRepaint;
 };
