@@ -121,8 +121,9 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The processor time (user + system, from /proc) of a process, in seconds.
-double ProcessCpuSeconds(qint64 pid)
+// The processor time (user + system, from /proc) of a process, in seconds; with systemOnly,
+// the time spent in the kernel alone.
+double ProcessCpuSeconds(qint64 pid, bool systemOnly = false)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -131,7 +132,7 @@ double ProcessCpuSeconds(qint64 pid)
     // The fields after the command name (which may hold spaces) in parentheses.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+    return ((systemOnly ? 0 : fields.value(11).toDouble()) + fields.value(12).toDouble()) / ticks;
 }
 
 // The bare client the program is measured against: a QCoreApplication with a QTcpSocket and a
@@ -216,6 +217,7 @@ struct Poller {
         return process.waitForStarted();
     }
     double CpuSeconds() const { return ProcessCpuSeconds(process.processId()); }
+    double SystemSeconds() const { return ProcessCpuSeconds(process.processId(), true); }
     ~Poller()
     {
         process.terminate();
@@ -249,11 +251,15 @@ void BM_CpuWhilePolling(benchmark::State& state)
         bare.sim.Commands();
         const double viewer0 = viewer.CpuSeconds();
         const double bare0 = bare.CpuSeconds();
+        const double viewerSystem0 = viewer.SystemSeconds();
+        const double bareSystem0 = bare.SystemSeconds();
         QElapsedTimer t;
         t.start();
         Spin(static_cast<int>(seconds * 1000));
         const double viewerCpu = viewer.CpuSeconds() - viewer0;
         const double bareCpu = bare.CpuSeconds() - bare0;
+        const double viewerSystem = viewer.SystemSeconds() - viewerSystem0;
+        const double bareSystem = bare.SystemSeconds() - bareSystem0;
         const double wall = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = 100 * viewerCpu / wall;
@@ -261,6 +267,9 @@ void BM_CpuWhilePolling(benchmark::State& state)
         state.counters["bare_cpu_percent"] = 100 * bareCpu / wall;
         state.counters["bare_polls_per_s"] = bare.sim.Commands() / wall;
         state.counters["x_bare"] = bareCpu > 0 ? viewerCpu / bareCpu : 0;
+        // The kernel's share (socket calls, wake-ups): most of both figures.
+        state.counters["sys_percent"] = 100 * viewerSystem / wall;
+        state.counters["bare_sys_percent"] = 100 * bareSystem / wall;
     }
     state.SetLabel(x11 ? "xcb" : "offscreen");
 }
