@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -121,10 +122,17 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The processor time (user + system, from /proc) of a process, in seconds; with systemOnly,
-// the time spent in the kernel alone.
+// The processor time of a process, in seconds: user + system from the scheduler's own count
+// (the process's CPU clock), which is exact where the tick-sampled figures of /proc are coarse
+// for a process that runs a few microseconds every 10 ms; with systemOnly, the kernel's share
+// as /proc samples it.
 double ProcessCpuSeconds(qint64 pid, bool systemOnly = false)
 {
+    clockid_t clock{};
+    timespec t{};
+    if (!systemOnly && clock_getcpuclockid(static_cast<pid_t>(pid), &clock) == 0 &&
+        clock_gettime(clock, &t) == 0)
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
