@@ -35,7 +35,7 @@ configure_file(${kx_packaging}/vKX7300.metainfo.xml.in ${kx_generated}/${KX_APP_
 install(FILES ${kx_generated}/${KX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${kx_generated}/${KX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-set(kx_icons ${CMAKE_SOURCE_DIR}/src/shell/resources)
+set(kx_icons ${CMAKE_SOURCE_DIR}/src/shell/ui/resources)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${kx_icons}/appicon-${size}.png RENAME ${KX_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

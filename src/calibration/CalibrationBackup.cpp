@@ -3,6 +3,7 @@
 #include "CEVersionInfo.h"
 #include "CalibrationFrame.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
 #include "SettingsModel.h"
@@ -18,9 +19,10 @@ namespace
 const QByteArray Header = "Header";
 const QByteArray CalData = "CalData";
 
+// The file names each block as the command that carries it does ("BCA2").
 QByteArray BlockKey(int n)
 {
-    return "BCA" + QByteArray::number(n);
+    return kx::Command(kx::Cmd::BCA, n);
 }
 
 QByteArray BlockContent(const QByteArray& line)
@@ -257,21 +259,21 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
     TCommandLink& link = FFrame.Link();
     TBlockRead read;
     for (int n = 0; n < BlockCount; ++n) {
-        const QByteArray query = "BCA?" + QByteArray::number(n) + ';';
+        const QByteArray query = kx::Query(kx::Cmd::BCA, n) + ';';
         TTransactResult result = TTransactResult::Answered;
         if (!link.Transact(query, false, &TCommandLink::TextReply))
             result = link.LastResult();
-        else if (!NamesBlock(link.ReplyText, n) || !Sendable(link.ReplyText))
+        else if (!NamesBlock(link.ReplyText(), n) || !Sendable(link.ReplyText()))
             result = TTransactResult::Unreadable;
         if (LineGone(result))
             throw kx::ViewerError(kx::DescribeFailure(query, result));
         if (result == TTransactResult::Answered) {
-            read.list.append(BlockKey(n) + '=' + link.ReplyText);
+            read.list.append(BlockKey(n) + '=' + link.ReplyText());
             continue;
         }
         read.failures.append({n, query, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late reply is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late reply is not taken for the next block
         if (warn)
             kx::dialogs().showWarning(
                 QStringLiteral("Reading calibration information from indicator failed"));
@@ -281,7 +283,7 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
 
 QByteArray TCalibrationBackup::BlockCommand(const QByteArray& line)
 {
-    return "BCA" + BlockContent(line) + ';';
+    return kx::Command(kx::Cmd::BCA, BlockContent(line)) + ';';
 }
 
 QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByteArray>& list)
@@ -297,7 +299,7 @@ QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByt
             throw kx::ViewerError(kx::DescribeFailure(command, result));
         failures.append({n, command, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late answer is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late answer is not taken for the next block
     }
     return failures;
 }

@@ -1,6 +1,5 @@
 #include "QuorvikDevice.h"
 
-#include <QTableWidget>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -88,22 +87,4 @@ QString TQuorvikDevice::CellText(const QByteArray& value)
             text += QChar(byte);
     }
     return text;
-}
-
-QByteArray TQuorvikDevice::CellValue(const QTableWidgetItem& cell)
-{
-    return cell.data(Qt::UserRole).toByteArray();
-}
-
-void TQuorvikDevice::AddToGrid(QTableWidget& grid) const
-{
-    const int row = grid.rowCount();
-    grid.insertRow(row);
-    const auto fields = Fields();
-    for (int column = 0; column < ColumnCount; ++column) {
-        auto* item = new QTableWidgetItem(CellText(fields[size_t(column)]));
-        item->setData(Qt::UserRole, fields[size_t(column)]);
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        grid.setItem(row, column, item);
-    }
 }

@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <array>
 
-class QTableWidget;
-class QTableWidgetItem;
-
 class TQuorvikDevice
 {
 public:
@@ -31,11 +28,7 @@ public:
     void ParseReply(const QByteArray& text, const QByteArray& fromIP);
     // The nine fields in column order.
     std::array<QByteArray, ColumnCount> Fields() const;
-    // Appends one row to the grid. A cell shows its value on one line: a tab, line feed and
-    // carriage return as \t, \n and \r, any other control character as \xNN. The value
-    // itself stays in the cell for CellValue.
-    void AddToGrid(QTableWidget& grid) const;
-    static QByteArray CellValue(const QTableWidgetItem& cell);
-    // The value as a cell shows it.
+    // The value as a cell of the devices grid shows it, on one line: a tab, line feed and
+    // carriage return as \t, \n and \r, any other control character as \xNN.
     static QString CellText(const QByteArray& value);
 };

@@ -1,5 +1,7 @@
 #include "PollCycle.h"
 
+#include "CommandTable.h"
+
 void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 {
     if (mode < TCommandLink::ModeCount)
@@ -8,15 +10,15 @@ void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 
 void TPollCycle::PollStep()
 {
-    if (FLink.PollingSuspended || FLink.LinkMode >= TCommandLink::ModeCount)
+    if (FLink.PollingSuspended() || FLink.LinkMode() >= TCommandLink::ModeCount)
         return;
-    if (const TPollProvider& provider = FProviders[FLink.LinkMode]) {
+    if (const TPollProvider& provider = FProviders[FLink.LinkMode()]) {
         const QByteArray command = provider();
         if (!command.isEmpty())
             Send(command, pkMode);
         return;
     }
-    if ((FLink.LinkMode == lmDisplay || FLink.LinkMode == lmCalibration) && !FLink.CalibrationBusy)
+    if ((FLink.LinkMode() == lmDisplay || FLink.LinkMode() == lmCalibration) && !FLink.CalibrationBusy())
         DisplayPoll();
 }
 
@@ -24,17 +26,17 @@ void TPollCycle::PollStep()
 // texts are made once (the status query again for another unit address), not for every poll.
 void TPollCycle::DisplayPoll()
 {
-    static const QByteArray displayPoll = "FPL?;";
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        if (FStatusPoll.isEmpty() || FStatusPollAddress != FLink.UnitAddress) {
-            FStatusPoll = TCommandLink::AddressPrefix(FLink.UnitAddress) + "ESR?;";
-            FStatusPollAddress = FLink.UnitAddress;
+        if (FStatusPoll.isEmpty() || FStatusPollAddress != FLink.UnitAddress()) {
+            FStatusPoll = TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';';
+            FStatusPollAddress = FLink.UnitAddress();
         }
         Send(FStatusPoll, pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
+        static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';
         Send(displayPoll, pkDisplay);
     }
 }
@@ -42,6 +44,5 @@ void TPollCycle::DisplayPoll()
 void TPollCycle::Send(const QByteArray& command, TPollKind kind)
 {
     FLink.SendCommand(command, false);
-    FLink.LastPoll = kind;
-    FLink.PollWaitTicks = FLink.ResponseTimeout;
+    FLink.PollSent(kind);
 }

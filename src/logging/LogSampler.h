@@ -25,6 +25,9 @@ public:
     std::function<const TdataM90&()> Settings;
     // Called when the logging state changes (the page enables its buttons).
     std::function<void()> OnLogModeChanged;
+    // The hourglass while the output format is negotiated (the window sets it; a command-line
+    // run shows none).
+    std::function<void(bool)> SetBusy;
 
     // Clears the chart, scales it, negotiates the output format and starts the samples.
     // The caller has checked the connection and shown the dialog. False when the output format

@@ -51,9 +51,9 @@ bool TReadSettingsWorkflow::Run()
     bool read = false;
     {
         const TPollingSuspended quiet(FLink);
-        FLink.WaitTicks(FLink.ResponseTimeout); // a poll reply still on its way comes first
+        FLink.WaitTicks(FLink.ResponseTimeout()); // a poll reply still on its way comes first
         const TLinkModeRestore mode(FLink);
-        FLink.LinkMode = lmReadTransfer;
+        FLink.SetLinkMode(lmReadTransfer);
         FHost.BlankDisplay();
         QList<QByteArray> queries, prefixes;
         TdataM90::GetQueries(true, queries, prefixes);

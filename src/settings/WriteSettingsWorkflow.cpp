@@ -1,6 +1,7 @@
 #include "WriteSettingsWorkflow.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingNames.h"
@@ -13,6 +14,12 @@
 
 namespace
 {
+
+// Makes the indicator keep its settings over a power cycle.
+QByteArray StoreCommand()
+{
+    return kx::Command(kx::Cmd::TDD, 1);
+}
 
 class THourglass
 {
@@ -70,7 +77,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         return TOutcome::Busy;
     }
     const TPollingSuspended quiet(FLink);
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     {
         const TLinkModeRestore mode(FLink);
         QList<QByteArray> changes = FSettings.Working.GetCommands();
@@ -102,7 +109,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             } else {
                 // The answer to the transfer's last send may still be on its way: it must not
                 // pass for the answer to "TDD1" (the build read below waits the same way).
-                FLink.WaitTicks(FLink.ResponseTimeout);
+                FLink.WaitTicks(FLink.ResponseTimeout());
                 Store(false);
                 WriteFailed();
             }
@@ -114,7 +121,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             // The build read broke off: the indicator may hold anything, so the settings are
             // not marked as in step with it.
             FOutcome = TOutcome::BuildReadFailed;
-            FLink.WaitTicks(FLink.ResponseTimeout); // a late answer to its last query
+            FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
             Store(false);
             Store(false);
         } else {
@@ -144,7 +151,7 @@ bool TWriteSettingsWorkflow::ReadBuildSettings(QList<QByteArray>& changes)
     if (!FLink.Connected() || changes.isEmpty())
         return false;
     const TLinkModeRestore mode(FLink);
-    FLink.LinkMode = lmReadTransfer;
+    FLink.SetLinkMode(lmReadTransfer);
     FHost.BlankDisplay();
     QList<QByteArray> queries, prefixes;
     TdataM90::GetQueries(false, queries, prefixes);
@@ -167,17 +174,18 @@ bool TWriteSettingsWorkflow::PasscodeStep()
 {
     if (!TdataM90::HasBuildCommands(FChanges))
         return true;
-    if (!FLink.Transact("PCD?", false, &TCommandLink::IntegerReply, "PCD")) {
+    const QByteArray query = kx::Query(kx::Cmd::PCD);
+    if (!FLink.Transact(query, false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::PCD))) {
         const TTransactResult result = FLink.LastResult();
         FOutcome =
             result == TTransactResult::ConnectionLost ? TOutcome::ConnectionLost : TOutcome::PasscodeUnknown;
         FFailure = result == TTransactResult::ConnectionLost
                        ? kx::ConnectionLostText()
                        : QStringLiteral("Passcode query failed: %1; nothing written")
-                             .arg(kx::DescribeFailure("PCD?", result));
+                             .arg(kx::DescribeFailure(query, result));
         return false;
     }
-    if (FLink.ReplyValue == 0)
+    if (FLink.ReplyValue() == 0)
         return true;
     const std::optional<QByteArray> passcode = FHost.AskPasscode();
     if (!passcode) {
@@ -185,7 +193,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
         FFailure = QStringLiteral("Passcode needed: nothing written");
         return false;
     }
-    if (FLink.Transact("PCD" + *passcode, false, &TCommandLink::CheckedAckReply))
+    if (FLink.Transact(kx::Command(kx::Cmd::PCD, *passcode), false, &TCommandLink::CheckedAckReply))
         return true;
     const TTransactResult result = FLink.LastResult();
     if (result == TTransactResult::ConnectionLost) {
@@ -197,14 +205,14 @@ bool TWriteSettingsWorkflow::PasscodeStep()
     } else {
         FOutcome = TOutcome::PasscodeUnknown;
         FFailure = QStringLiteral("Passcode not confirmed: %1; nothing written")
-                       .arg(kx::DescribeFailure("PCD", result));
+                       .arg(kx::DescribeFailure(kx::Command(kx::Cmd::PCD), result));
     }
     return false;
 }
 
 bool TWriteSettingsWorkflow::WriteChanges()
 {
-    FLink.LinkMode = lmWriteTransfer;
+    FLink.SetLinkMode(lmWriteTransfer);
     FHost.BlankDisplay();
     FTransfer.LoadTransfer(FSent, FSent); // every write awaits its "0"
     if (FHost.RunTransfer(FTransfer, QStringLiteral("Write Settings to Instrument")) !=
@@ -255,9 +263,9 @@ void TWriteSettingsWorkflow::WriteFailed()
 void TWriteSettingsWorkflow::Store(bool alsoLock)
 {
     const THourglass hourglass(FHost);
-    Step("TDD1");
+    Step(StoreCommand());
     if (alsoLock)
-        Step("PCD");
+        Step(kx::Command(kx::Cmd::PCD));
 }
 
 // One of the final transactions; after a lost line none is tried.
@@ -266,7 +274,7 @@ bool TWriteSettingsWorkflow::Step(const QByteArray& command)
     if (FFailedResult == TTransactResult::ConnectionLost)
         return false;
     if (FLink.Transact(command, false, &TCommandLink::CheckedAckReply)) {
-        if (command == "TDD1")
+        if (command == StoreCommand())
             FStored = true;
         return true;
     }

@@ -1,9 +1,6 @@
 #include "ComSettingsConfig.h"
 
 #include "ComSettings.h"
-#include "IOIface.h"
-#include "IOIfaceConfigure.h"
-#include "comdialog.h"
 #include "dmViewer.h"
 
 TComSettings ReadComSettings(const TdatViewer& dat)
@@ -33,17 +30,4 @@ void StoreComSettings(const TComSettings& values, TdatViewer& dat)
     dat.SetSerialAddress(values.UnitAddress);
     dat.SetTcpHostname(values.TcpHostname);
     dat.SetTcpPort(values.TcpPort);
-}
-
-std::unique_ptr<TIOIface> ConfigureTransport(TdatViewer& dat, int& unitAddress, QWidget* parent)
-{
-    TFrmComDialog dialog(parent);
-    dialog.SetValues(ReadComSettings(dat));
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    // Read every value before storing any, so a value that does not convert stores nothing.
-    const TComSettings values = dialog.Values();
-    StoreComSettings(values, dat);
-    unitAddress = values.UnitAddress;
-    return BuildTransport(values);
 }

@@ -6,7 +6,6 @@
 #include "SaveFile.h"
 #include "ViewerError.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +51,7 @@ TdatViewer::~TdatViewer()
         Save();
     } catch (const kx::ViewerError& e) {
         // The last chance to tell the user that the changed settings are not kept.
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (QCoreApplication::instance() && QCoreApplication::instance()->inherits("QApplication"))
             kx::dialogs().showException(e.message());
         else
             qWarning("%s", qPrintable(e.message()));

@@ -5,6 +5,7 @@
 #include "AppIcon.h"
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
+#include "CliDrawing.h"
 #include "CliRunner.h"
 #include "ComSettings.h"
 #include "CommandLine.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
         return PrintHelpOrVersion(argc, argv, options);
     if (options.verb) {
         PrepareRuntimeFolder();
+        InstallCliDrawing();
         return RunCliVerb(argc, argv, options);
     }
 

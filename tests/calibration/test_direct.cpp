@@ -24,6 +24,11 @@ struct DirectCase {
     qint32 storedSpan;
 };
 
+void PrintTo(const DirectCase& c, std::ostream* os)
+{
+    *os << "zero " << c.zero << " mV/V, span " << c.span << " mV/V";
+}
+
 class DirectChecks : public ::testing::TestWithParam<DirectCase>
 {
 protected:
@@ -50,7 +55,7 @@ TEST_P(DirectChecks, ValuesAreStoredBeforeTheChecks)
         EXPECT_TRUE(rig->Sent().isEmpty());
         EXPECT_EQ(rig->reads, 0);
     }
-    EXPECT_FALSE(rig->link.CalibrationBusy);
+    EXPECT_FALSE(rig->link.CalibrationBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,7 @@ protected:
         instrument.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         instrument.SetResponseTimeout(0); // every tick is free: one poll a tick
         Reconnect();
-        link.UnitAddress = 5;
+        link.SetUnitAddress(5);
         instrument.SetLinkMode(lmDisplay);
     }
 
@@ -59,7 +59,7 @@ TEST_F(PollTest, NineDisplayPollsThenOneStatusQueryWithTheAddress)
         QList<QByteArray> expected;
         for (int c = 0; c < 3; ++c) {
             // The status query follows the unit address, also when it changes between cycles.
-            link.UnitAddress = c == 1 ? 12 : 5;
+            link.SetUnitAddress(c == 1 ? 12 : 5);
             for (int i = 0; i < 9; ++i) {
                 Ticks(1);
                 expected << "FPL?;";
@@ -95,8 +95,11 @@ TEST_F(PollTest, GatesAndModesThatSendNothing)
     for (const Case& c : cases) {
         wire->clear();
         instrument.SetLinkMode(c.mode);
-        link.CalibrationBusy = c.calibrationBusy;
-        link.PollingSuspended = c.suspended;
+        link.SetCalibrationBusy(c.calibrationBusy);
+        if (c.suspended)
+            link.SuspendPolling();
+        else
+            link.ResumePolling();
         instrument.SetPollProvider(lmLog,
                                    [&] { return c.logPolled ? QByteArray("S05;MSV?;") : QByteArray(); });
         Ticks(15);
@@ -122,7 +125,7 @@ TEST_F(PollTest, WithoutRepliesOnePollEveryResponseTimeout)
     instrument.SetResponseTimeout(20);
     Reconnect();
     EXPECT_EQ(Ticks(61), QList<int>({0, 20, 40, 60}));
-    EXPECT_EQ(link.PollWaitTicks, 19) << "the poll sent in this tick has ResponseTimeout - 1 left";
+    EXPECT_EQ(link.PollWaitTicks(), 19) << "the poll sent in this tick has ResponseTimeout - 1 left";
 }
 
 TEST_F(PollTest, AReplyFreesTheNextPollForTheFollowingTick)

@@ -39,6 +39,11 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
 // --report FILE [--pdf OUT]: the report of a settings file ("-": standard input) on standard
 // output, or as a PDF ("-": on standard output).
 int Report(const QString& path, const QString& pdfPath, char separator, TStreams io);
+
+// Writes report lines as a PDF file. The program built with its window installs the report
+// printer's; without one, a report asked for as a PDF fails and the text report still works.
+using TPdfWriter = void (*)(const QString& path, const QList<QByteArray>& lines, const QString& title);
+void SetPdfWriter(TPdfWriter writer);
 // Whether text is a passcode the indicator can take: one to six digits.
 bool IsPasscode(const QString& text);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The headless run of a command-line verb: a core application, the configuration, the
 // instrument and the command-line dialog service; no widget and no display.
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -40,3 +41,30 @@ private:
 
 // Runs the verb the command line asks for and returns the program's exit code.
 int RunCliVerb(int& argc, char** argv, const TCommandLine& line);
+
+// The application of a command-line run. An error that escapes an event handler (a slot run
+// inside one of the verb's waits) fails the run instead of ending the program.
+template <class TApplication> class TCliApplication final : public TApplication
+{
+public:
+    using TApplication::TApplication;
+    std::optional<TCliFailure> failure;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        const auto escaped = CliFailureOf([&] { handled = TApplication::notify(receiver, event); });
+        if (escaped && !failure)
+            failure = escaped;
+        return handled;
+    }
+};
+
+// Runs the verb inside the application that is up; eventFailure is that application's.
+int RunCliVerbUnder(const std::optional<TCliFailure>& eventFailure, const TCommandLine& line);
+
+// Runs a verb that draws text (a PDF needs fonts) under an application that has them. The
+// program built with its window installs one; without it such a verb runs on the core
+// application and its drawing part says that this build cannot draw.
+using TCliFontRunner = int (*)(int& argc, char** argv, const TCommandLine& line);
+void SetCliFontRunner(TCliFontRunner runner);

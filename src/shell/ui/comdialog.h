@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -71,3 +72,11 @@ private:
     QButtonGroup* FStop = nullptr;
     TComSettings FLastSet;
 };
+
+class TdatViewer;
+class TIOIface;
+
+// Shows the connection dialog modally, set from the configuration. Cancel: returns none and
+// stores nothing. OK: stores the values, sets unitAddress and returns the transport.
+// Throws kx::ViewerError when a confirmed value does not convert (then nothing is stored).
+std::unique_ptr<TIOIface> ConfigureTransport(TdatViewer& dat, int& unitAddress, QWidget* parent = nullptr);

@@ -3,7 +3,6 @@
 #include "CommandLink.h"
 #include "ConsoleHost.h"
 #include "ReadSettingsWorkflow.h"
-#include "ReportPrinter.h"
 #include "SettingsFile.h"
 #include "SettingsFileActions.h"
 #include "SettingsModel.h"
@@ -152,8 +151,22 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
     return WriteOutcome(write, write.Run(dryRun), io);
 }
 
+namespace
+{
+
+TPdfWriter PdfWriter = nullptr;
+
+} // namespace
+
+void SetPdfWriter(TPdfWriter writer)
+{
+    PdfWriter = writer;
+}
+
 int Report(const QString& path, const QString& pdfPath, char separator, TStreams io)
 {
+    if (!pdfPath.isEmpty() && !PdfWriter)
+        throw kx::ViewerError(QStringLiteral("This build of the program has no PDF report"));
     TdataM90 record;
     record.ApplyLines(ReadSettingsFile(path));
     const QList<QByteArray> report = BuildSettingsReport(record, PageTextsFor(record), separator);
@@ -162,7 +175,7 @@ int Report(const QString& path, const QString& pdfPath, char separator, TStreams
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         if (!dir.isValid())
             throw kx::ViewerError(QStringLiteral("Cannot make a temporary folder for the report"));
-        ReportPrinter::WritePdf(pdf, report, QStringLiteral("KX7300 Settings"));
+        PdfWriter(pdf, report, QStringLiteral("KX7300 Settings"));
         QFile file(pdf);
         if (!file.open(QIODevice::ReadOnly))
             throw kx::ViewerError(QStringLiteral("Cannot open file \"%1\". %2").arg(pdf, file.errorString()));
@@ -170,7 +183,7 @@ int Report(const QString& path, const QString& pdfPath, char separator, TStreams
         return 0;
     }
     if (!pdfPath.isEmpty()) {
-        ReportPrinter::WritePdf(pdfPath, report, QStringLiteral("KX7300 Settings"));
+        PdfWriter(pdfPath, report, QStringLiteral("KX7300 Settings"));
         io.out << "Report written to " << pdfPath << Qt::endl;
         return 0;
     }

@@ -1,7 +1,11 @@
 #include "comdialog.h"
 
+#include "ComSettingsConfig.h"
 #include "DialogService.h"
+#include "IOIface.h"
+#include "IOIfaceConfigure.h"
 #include "ViewerError.h"
+#include "dmViewer.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -300,4 +304,17 @@ void TFrmComDialog::EdtTcpPortExit()
             kx::dialogs().showException(message);
         });
     }
+}
+
+std::unique_ptr<TIOIface> ConfigureTransport(TdatViewer& dat, int& unitAddress, QWidget* parent)
+{
+    TFrmComDialog dialog(parent);
+    dialog.SetValues(ReadComSettings(dat));
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    // Read every value before storing any, so a value that does not convert stores nothing.
+    const TComSettings values = dialog.Values();
+    StoreComSettings(values, dat);
+    unitAddress = values.UnitAddress;
+    return BuildTransport(values);
 }

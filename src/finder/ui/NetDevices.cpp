@@ -19,6 +19,31 @@
 #include <QVBoxLayout>
 #include <array>
 
+namespace
+{
+
+// Appends one row to the grid; the cell keeps the device's value itself beside the text it
+// shows, for CellValue.
+void AddToGrid(QTableWidget& grid, const TQuorvikDevice& device)
+{
+    const int row = grid.rowCount();
+    grid.insertRow(row);
+    const auto fields = device.Fields();
+    for (int column = 0; column < TQuorvikDevice::ColumnCount; ++column) {
+        auto* item = new QTableWidgetItem(TQuorvikDevice::CellText(fields[size_t(column)]));
+        item->setData(Qt::UserRole, fields[size_t(column)]);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        grid.setItem(row, column, item);
+    }
+}
+
+QByteArray CellValue(const QTableWidgetItem& cell)
+{
+    return cell.data(Qt::UserRole).toByteArray();
+}
+
+} // namespace
+
 TfrmNetworkDevices::TfrmNetworkDevices(QWidget* parent, quint16 discoveryPort)
     : QDialog(parent), FDiscovery(new TDeviceDiscovery(discoveryPort, this))
 {
@@ -168,7 +193,7 @@ QByteArray TfrmNetworkDevices::SelectedCell(int column) const
     if (!BtnConnect->isEnabled())
         return {};
     const QTableWidgetItem* item = StringGridNetDevices->item(StringGridNetDevices->currentRow(), column);
-    return item ? TQuorvikDevice::CellValue(*item) : QByteArray();
+    return item ? CellValue(*item) : QByteArray();
 }
 
 QByteArray TfrmNetworkDevices::SelectedAddress() const
@@ -223,7 +248,7 @@ void TfrmNetworkDevices::BtnFindClick()
 
 void TfrmNetworkDevices::AddDevice(const TQuorvikDevice& device)
 {
-    device.AddToGrid(*StringGridNetDevices);
+    AddToGrid(*StringGridNetDevices, device);
     FitColumns();
 }
 

@@ -137,6 +137,12 @@ TLogPage::TLogPage(TCommandLink& link, QWidget* parent)
         return Settings ? Settings() : defaults;
     };
     FSampler.OnLogModeChanged = [this] { UpdateLogButtons(); };
+    FSampler.SetBusy = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
     FChart.OnChanged = [this] { ScheduleRedraw(); };
     FChart.OnSampleAdded = [this](double t) { SampleAdded(t); };
     // Ends with the page, whether the page or the link goes first.

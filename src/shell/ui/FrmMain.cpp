@@ -24,6 +24,7 @@
 #include "TrafficLog.h"
 #include "ViewerError.h"
 #include "about.h"
+#include "comdialog.h"
 #include "dmViewer.h"
 #include "option.h"
 #include "pexMimicDisp.h"
@@ -337,11 +338,11 @@ void TFrmMain::ConnectOrDisconnect()
     }
     if (FInstrument->Connecting())
         return;
-    int unitAddress = Link().UnitAddress;
+    int unitAddress = Link().UnitAddress();
     std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, unitAddress, this);
     if (!transport)
         return;
-    Link().UnitAddress = unitAddress;
+    Link().SetUnitAddress(unitAddress);
     TakeResponseTimeout();
     FInstrument->ConnectTransport(std::move(transport));
     UpdateStatusText();

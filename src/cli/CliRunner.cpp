@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -68,24 +67,6 @@ public:
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char*, qint64 size) override { return size; }
-};
-
-// An error that escapes an event handler (a slot run inside one of the verb's waits) fails
-// the run instead of ending the program.
-template <class TApplication> class TCliApplication final : public TApplication
-{
-public:
-    using TApplication::TApplication;
-    std::optional<TCliFailure> failure;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        bool handled = false;
-        const auto escaped = CliFailureOf([&] { handled = TApplication::notify(receiver, event); });
-        if (escaped && !failure)
-            failure = escaped;
-        return handled;
-    }
 };
 
 } // namespace
@@ -164,9 +145,17 @@ bool TCliContext::Connect()
 namespace
 {
 
-template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCommandLine& line)
+TCliFontRunner FontRunner = nullptr;
+
+} // namespace
+
+void SetCliFontRunner(TCliFontRunner runner)
 {
-    TCliApplication<TApplication> app(argc, argv);
+    FontRunner = runner;
+}
+
+int RunCliVerbUnder(const std::optional<TCliFailure>& eventFailure, const TCommandLine& line)
+{
     QCoreApplication::setApplicationName(QStringLiteral("KX7300 Viewer"));
     QCoreApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
     TCliOutput out;
@@ -192,7 +181,7 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
         instrument.Disconnect();
     });
     if (!failure)
-        failure = app.failure;
+        failure = eventFailure;
     // A result that did not reach standard output (a full disk, a closed pipe) is no success.
     const std::optional<TCliFailure> unwritten = out.Finish();
     if (!failure && code == 0)
@@ -204,14 +193,10 @@ template <class TApplication> int RunCliVerbIn(int& argc, char** argv, const TCo
     return code;
 }
 
-} // namespace
-
 int RunCliVerb(int& argc, char** argv, const TCommandLine& line)
 {
-    // Fonts (for a PDF) need a GUI application, which never needs a display here.
-    if (line.verb->needsFonts) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return RunCliVerbIn<QGuiApplication>(argc, argv, line);
-    }
-    return RunCliVerbIn<QCoreApplication>(argc, argv, line);
+    if (line.verb->needsFonts && FontRunner)
+        return FontRunner(argc, argv, line);
+    TCliApplication<QCoreApplication> app(argc, argv);
+    return RunCliVerbUnder(app.failure, line);
 }
