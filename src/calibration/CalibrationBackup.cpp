@@ -6,10 +6,13 @@
 #include "CommandTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -175,6 +178,7 @@ void TCalibrationBackup::RestoreAccepted(const TRestoreFile& file)
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration restore"));
         FFrame.RequireConnection();
+        BackUpBeforeRestore();
         const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
         if (!failures.isEmpty())
             throw kx::ViewerError(
@@ -374,6 +378,7 @@ bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
         if (!kx::dialogs().askWarningYesNo(DifferenceText(difference) + QStringLiteral(". Continue?")))
             return false;
     }
+    BackUpBeforeRestore();
     const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
     if (failures.isEmpty()) {
         FFrame.AskSaveCalibration();
@@ -396,4 +401,38 @@ bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
                                         ? QStringLiteral("; the mixed calibration is stored")
                                         : QStringLiteral("; a power cycle of the indicator brings back its "
                                                          "stored calibration")));
+}
+
+// What the indicator holds now, kept in its unit's history before a restore overwrites it;
+// raises, and nothing is sent, when any of it cannot be kept.
+void TCalibrationBackup::BackUpBeforeRestore()
+{
+    FLastBackup.clear();
+    if (!FHistory)
+        return;
+    const auto failed = [](const QString& why) {
+        return kx::ViewerError(
+            QStringLiteral("No backup of the indicator's calibration could be made (%1): nothing restored")
+                .arg(why));
+    };
+    const TBlockRead read = ReadCalibrationBlocks(false);
+    if (!read.failures.isEmpty())
+        throw failed(QStringLiteral("%1 not read: %2")
+                         .arg(BlockNames(read.failures).toLower(), FailureDetails(read.failures)));
+    // The copy of the indicator's settings names the unit even after a settings file was opened.
+    const TSettingsModel& settings = FFrame.Settings();
+    TdataM90 unit = settings.Instrument;
+    if (unit.UnitSerial.isEmpty())
+        unit = settings.Working;
+    QString path;
+    try {
+        path = FHistory->NewBackup(unit.UnitSerial, TSettingsHistory::TKind::Calibration,
+                                   QDateTime::currentDateTime());
+        WriteCalibrationFile(path, FViewer, unit, read.list);
+    } catch (const kx::ViewerError& e) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        throw failed(e.message());
+    }
+    FLastBackup = path;
 }

@@ -5,11 +5,14 @@
 #include "DialogService.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingNames.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
 #include "ValueText.h"
+#include "ViewerError.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace
@@ -55,9 +58,16 @@ TWriteSettingsWorkflow::TWriteSettingsWorkflow(TCommandLink& link, TSettingsMode
 {
 }
 
+void TWriteSettingsWorkflow::SetHistory(const TSettingsHistory* history, bool readFirst)
+{
+    FHistory = history;
+    FReadFirst = readFirst;
+}
+
 TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
 {
     FFailure.clear();
+    FBackup.clear();
     FNotes.clear();
     FChanges.clear();
     FSent.clear();
@@ -82,6 +92,15 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         const TLinkModeRestore mode(FLink);
         QList<QByteArray> changes = FSettings.Working.GetCommands();
         RemoveCommon(changes, FSettings.Instrument.GetCommands());
+        if (!dryRun && !FHost.ConfirmWrite(FSettings.Instrument, FSettings.Working))
+            return TOutcome::Declined;
+        // Nothing is sent before what the indicator holds is kept.
+        if (!dryRun && !changes.isEmpty() && !MakeBackup()) {
+            if (FTransfer.Result() == TBatchTransfer::TResult::ConnectionLost)
+                return Lost();
+            FHost.Inform(FFailure);
+            return TOutcome::BackupFailed;
+        }
         if (ReadBuildSettings(changes)) {
             FChanges = changes;
             NoteUnsendable();
@@ -144,6 +163,54 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         FHost.Inform(note);
     FHost.UpdateStatusText();
     return FOutcome;
+}
+
+// Keeps what the indicator holds in its unit's history; false with Failure() saying why.
+bool TWriteSettingsWorkflow::MakeBackup()
+{
+    if (!FHistory)
+        return true;
+    TdataM90 held = FSettings.Instrument;
+    QString why;
+    if (FReadFirst && !ReadHeld(held)) {
+        why = TransferFailure(FTransfer);
+        if (FTransfer.Result() == TBatchTransfer::TResult::Ok)
+            why = FFailure;
+    } else {
+        try {
+            FBackup = FHistory->SaveSettings(held, QDateTime::currentDateTime());
+            if (OnBackup)
+                OnBackup(FBackup);
+            return true;
+        } catch (const kx::ViewerError& e) {
+            why = e.message();
+        }
+    }
+    FFailure =
+        QStringLiteral("No backup of the indicator's settings could be made (%1): nothing written").arg(why);
+    return false;
+}
+
+// Every setting the indicator holds, into held; false when one could not be read.
+bool TWriteSettingsWorkflow::ReadHeld(TdataM90& held)
+{
+    const TLinkModeRestore mode(FLink);
+    FLink.SetLinkMode(lmReadTransfer);
+    FHost.BlankDisplay();
+    QList<QByteArray> queries, prefixes;
+    TdataM90::GetQueries(true, queries, prefixes);
+    FTransfer.LoadTransfer(queries, prefixes);
+    if (FHost.RunTransfer(FTransfer, QStringLiteral("Back Up Settings from Instrument")) !=
+        TBatchTransfer::TResult::Ok) {
+        FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
+        return false;
+    }
+    FFailure = UnreadReplyFailure(queries, FTransfer.Expected());
+    if (!FFailure.isEmpty())
+        return false;
+    held = TdataM90();
+    held.ApplyLines(FTransfer.Expected());
+    return true;
 }
 
 bool TWriteSettingsWorkflow::ReadBuildSettings(QList<QByteArray>& changes)

@@ -8,6 +8,7 @@
 #include "DisplayPage.h"
 #include "FailureBoxes.h"
 #include "HelpWindow.h"
+#include "HistoryWindow.h"
 #include "Instrument.h"
 #include "LogPage.h"
 #include "LogWiring.h"
@@ -94,6 +95,7 @@ void TFrmMain::FormCreate()
     // F1 and the Help key open the manual at the page of the window or page in use.
     new THelpKey([this]() -> HelpWindow& { return Help(); }, this);
     FSettingsWindow = new TSettingsWindow(*this);
+    new THistoryWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
     FLog->TakeFileCommands(*FSettingsWindow);
     SetConnectedState(false);
