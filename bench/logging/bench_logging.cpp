@@ -12,6 +12,7 @@
 #include "LogSampler.h"
 #include "LogStatistics.h"
 #include "SettingsRecord.h"
+#include "ViewerError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,10 +68,15 @@ struct PageFixture {
     }
 };
 
+// Built by the first case that needs it and freed in main, before the application: a widget
+// must not outlive it.
+std::unique_ptr<PageFixture> SharedPage;
+
 PageFixture& Page()
 {
-    static PageFixture fixture;
-    return fixture;
+    if (!SharedPage)
+        SharedPage = std::make_unique<PageFixture>();
+    return *SharedPage;
 }
 
 void BM_LiveViewRedraw_7M2(benchmark::State& state)
@@ -107,19 +113,21 @@ void BM_BytesPerSample(benchmark::State& state)
 }
 BENCHMARK(BM_BytesPerSample)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-QString FilePath()
-{
-    static QTemporaryDir dir;
-    return dir.path() + "/million.log";
-}
+// A log file of a million samples of its own for each case, so that each runs alone too.
+struct MillionSampleFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath("million.log");
+    TLogChart chart;
+    MillionSampleFile() { Fill(chart, FileSamples); }
+    void Save() { LogFile::SaveFile(path, LogFile::WriteLogFile(chart)); }
+};
 
 void BM_LogFileSave_1M(benchmark::State& state)
 {
-    TLogChart chart;
-    Fill(chart, FileSamples);
+    MillionSampleFile file;
     for (auto _ : state)
-        LogFile::SaveFile(FilePath(), LogFile::WriteLogFile(chart));
-    state.counters["MB"] = static_cast<double>(QFileInfo(FilePath()).size()) / 1e6;
+        file.Save();
+    state.counters["MB"] = static_cast<double>(QFileInfo(file.path).size()) / 1e6;
 }
 BENCHMARK(BM_LogFileSave_1M)->Unit(benchmark::kMillisecond);
 
@@ -191,11 +199,18 @@ double CpuSeconds()
 
 void BM_LogFileOpen_1M(benchmark::State& state)
 {
+    MillionSampleFile file;
+    try {
+        file.Save();
+    } catch (const kx::ViewerError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
     TLogChart chart;
     double seconds = 0;
     for (auto _ : state) {
         const double start = CpuSeconds();
-        LogFile::OpenLogFile(FilePath(), chart);
+        LogFile::OpenLogFile(file.path, chart);
         seconds += CpuSeconds() - start;
     }
     const double ours = seconds / static_cast<double>(state.iterations());
@@ -209,7 +224,7 @@ void BM_LogFileOpen_1M(benchmark::State& state)
                              "with open(sys.argv[1],newline='') as f:\n"
                              "  for row in csv.reader(f): n+=1\n"
                              "print(time.process_time()-t, n)\n",
-                             FilePath()});
+                             file.path});
     python.waitForFinished(120000);
     const QList<QByteArray> out = python.readAllStandardOutput().trimmed().split(' ');
     const double csvSeconds = out.value(0).toDouble();
@@ -310,5 +325,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SharedPage.reset();
     return 0;
 }

@@ -1,6 +1,10 @@
 // The program's speed: polls a second against the simulator over loopback TCP (the bound is
-// one poll per 10 ms tick), the Display mimic's repaint on a display reply, and start-up to the
-// first painted window.
+// one poll per 10 ms tick), its processor time and instructions while it polls beside a bare Qt
+// client polling the same way, the Display mimic's repaint on a display reply, and start-up to
+// the first painted window.
+//
+//   bench_viewer --benchmark_filter=CpuWhilePolling --benchmark_repetitions=5
+//   xvfb-run -a bench_viewer --benchmark_filter=InstructionsWhilePolling
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
 #include "CommandLink.h"
@@ -17,9 +21,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -116,11 +122,17 @@ void BM_PollsPerSecondOverTcp(benchmark::State& state)
 }
 BENCHMARK(BM_PollsPerSecondOverTcp)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The program's own processor time (user + system, from /proc) while it polls the simulator at
-// the full rate for the given seconds: the program as its own process, shown on the offscreen
-// platform (0) or on the X display of the run (1, skipped without DISPLAY).
-double ProcessCpuSeconds(qint64 pid)
+// The processor time of a process, in seconds: user + system from the scheduler's own count
+// (the process's CPU clock), which is exact where the tick-sampled figures of /proc are coarse
+// for a process that runs a few microseconds every 10 ms; with systemOnly, the kernel's share
+// as /proc samples it.
+double ProcessCpuSeconds(qint64 pid, bool systemOnly = false)
 {
+    clockid_t clock{};
+    timespec t{};
+    if (!systemOnly && clock_getcpuclockid(static_cast<pid_t>(pid), &clock) == 0 &&
+        clock_gettime(clock, &t) == 0)
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -128,9 +140,106 @@ double ProcessCpuSeconds(qint64 pid)
     // The fields after the command name (which may hold spaces) in parentheses.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+    return ((systemOnly ? 0 : fields.value(11).toDouble()) + fields.value(12).toDouble()) / ticks;
 }
 
+// The bare client the program is measured against: a QCoreApplication with a QTcpSocket and a
+// precise 10 ms QTimer that sends the program's polls (nine "FPL?;", then "S99;ESR?;") one at a
+// time, each after the reply to the one before (or its time-out), and reads the replies. No
+// window, no link, no mimic: what polling costs Qt itself.
+int RunBarePollClient(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const quint16 port = static_cast<quint16>(QByteArray(argv[2]).toUInt());
+    constexpr int TimeoutTicks = 70;
+    QTcpSocket socket;
+    QTimer timer;
+    int pollWait = 0;
+    int statusCountdown = 10;
+    QByteArray reply;
+    QObject::connect(&socket, &QTcpSocket::connected, &socket,
+                     [&] { socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] {
+        for (const char c : socket.readAll()) {
+            if (c == '\r' || c == '\n' || c == '\x03') {
+                if (!reply.isEmpty())
+                    pollWait = 0;
+                reply.clear();
+            } else if (c == '\x02') {
+                reply.clear();
+            } else {
+                reply += c;
+            }
+        }
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &app, &QCoreApplication::quit);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(TInstrument::TimerInterval);
+    QObject::connect(&timer, &QTimer::timeout, &socket, [&] {
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            return;
+        if (pollWait == 0) {
+            if (--statusCountdown == 0) {
+                socket.write("S99;ESR?;");
+                statusCountdown = 10;
+            } else {
+                socket.write("FPL?;");
+            }
+            socket.flush();
+            pollWait = TimeoutTicks;
+        }
+        if (pollWait > 0)
+            --pollWait;
+    });
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    timer.start();
+    return app.exec();
+}
+
+const char* const BareClientOption = "--bare-poll-client";
+
+// A poller measured while it polls its own simulator: the program (on the offscreen platform or
+// on the X display of the run) or the bare client, run as it is or under a wrapper (valgrind).
+struct Poller {
+    SimProcess sim{true};
+    QTemporaryDir dir;
+    QProcess process;
+
+    bool Start(const QString& kind, const QStringList& wrapper = {})
+    {
+        if (sim.port == 0)
+            return false;
+        QStringList arguments;
+        if (kind == QLatin1String("bare")) {
+            arguments = {QApplication::applicationFilePath(), BareClientOption, QString::number(sim.port)};
+        } else {
+            WriteConfig(dir, sim.port);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), kind);
+            process.setProcessEnvironment(env);
+            arguments = {ProgramPath, "--config", dir.filePath("vKX7300.ini"), "--connect",
+                         QStringLiteral("tcp:127.0.0.1:%1").arg(sim.port)};
+        }
+        arguments = wrapper + arguments;
+        process.start(arguments.first(), arguments.mid(1));
+        return process.waitForStarted();
+    }
+    double CpuSeconds() const { return ProcessCpuSeconds(process.processId()); }
+    double SystemSeconds() const { return ProcessCpuSeconds(process.processId(), true); }
+    ~Poller()
+    {
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+        process.waitForFinished(3000);
+    }
+};
+
+// Processor time, as % of one core, of the program and of the bare client while each polls a
+// simulator of its own at the full rate for the given seconds, both in the same wall time, so
+// that the load of a busy machine falls on both alike: the program on the offscreen platform
+// (0) or on the X display of the run (1, skipped without DISPLAY). x_bare is the ratio.
+// Repeat with --benchmark_repetitions on a busy machine.
 void BM_CpuWhilePolling(benchmark::State& state)
 {
     const bool x11 = state.range(0) == 1;
@@ -138,42 +247,150 @@ void BM_CpuWhilePolling(benchmark::State& state)
         state.SkipWithError("no DISPLAY (run under xvfb-run)");
         return;
     }
-    SimProcess sim(true);
-    if (sim.port == 0) {
-        state.SkipWithError("the simulator did not start");
-        return;
-    }
-    QTemporaryDir dir;
-    WriteConfig(dir, sim.port);
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), x11 ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
-    viewer.setProcessEnvironment(env);
-    viewer.start(ProgramPath, {"--config", dir.filePath("vKX7300.ini"), "--connect",
-                               QStringLiteral("tcp:127.0.0.1:%1").arg(sim.port)});
-    if (!viewer.waitForStarted()) {
-        state.SkipWithError("the program did not start");
+    Poller viewer, bare;
+    if (!viewer.Start(x11 ? "xcb" : "offscreen") || !bare.Start("bare")) {
+        state.SkipWithError("the simulator, the program or the bare client did not start");
         return;
     }
     Spin(3000); // the settle wait and the enquiry
     const double seconds = state.range(1);
     for (auto _ : state) {
-        sim.Commands();
-        const double cpu0 = ProcessCpuSeconds(viewer.processId());
+        viewer.sim.Commands();
+        bare.sim.Commands();
+        const double viewer0 = viewer.CpuSeconds();
+        const double bare0 = bare.CpuSeconds();
+        const double viewerSystem0 = viewer.SystemSeconds();
+        const double bareSystem0 = bare.SystemSeconds();
         QElapsedTimer t;
         t.start();
         Spin(static_cast<int>(seconds * 1000));
-        const double cpu = ProcessCpuSeconds(viewer.processId()) - cpu0;
+        const double viewerCpu = viewer.CpuSeconds() - viewer0;
+        const double bareCpu = bare.CpuSeconds() - bare0;
+        const double viewerSystem = viewer.SystemSeconds() - viewerSystem0;
+        const double bareSystem = bare.SystemSeconds() - bareSystem0;
         const double wall = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(wall);
-        state.counters["cpu_percent"] = 100 * cpu / wall;
-        state.counters["polls_per_s"] = sim.Commands() / wall;
+        state.counters["cpu_percent"] = 100 * viewerCpu / wall;
+        state.counters["polls_per_s"] = viewer.sim.Commands() / wall;
+        state.counters["bare_cpu_percent"] = 100 * bareCpu / wall;
+        state.counters["bare_polls_per_s"] = bare.sim.Commands() / wall;
+        state.counters["x_bare"] = bareCpu > 0 ? viewerCpu / bareCpu : 0;
+        // The kernel's share (socket calls, wake-ups): most of both figures.
+        state.counters["sys_percent"] = 100 * viewerSystem / wall;
+        state.counters["bare_sys_percent"] = 100 * bareSystem / wall;
     }
     state.SetLabel(x11 ? "xcb" : "offscreen");
-    viewer.terminate();
-    viewer.waitForFinished(3000);
 }
 BENCHMARK(BM_CpuWhilePolling)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The instructions the program and the bare client run while they poll, counted by callgrind,
+// which a busy machine does not disturb: both run under valgrind, the counts are zeroed once
+// the polls flow and dumped after the given seconds. Reported per poll and per second of
+// polling at the full rate (100 polls); x_bare is the ratio. Skipped without valgrind.
+qint64 CallgrindTotal(const QString& dumpFile)
+{
+    QFile dump(dumpFile);
+    if (!dump.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line; !(line = dump.readLine()).isEmpty();)
+        if (line.startsWith("totals:") || line.startsWith("summary:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool CallgrindControl(const QString& option, qint64 pid)
+{
+    QProcess control;
+    control.setStandardOutputFile(QProcess::nullDevice());
+    control.start(QStringLiteral("callgrind_control"), {option, QString::number(pid)});
+    return control.waitForFinished(60000) && control.exitCode() == 0;
+}
+
+void BM_InstructionsWhilePolling(benchmark::State& state)
+{
+    QProcess version;
+    version.start(QStringLiteral("valgrind"), {"--version"});
+    if (!version.waitForFinished() || version.exitCode() != 0) {
+        state.SkipWithError("no valgrind");
+        return;
+    }
+    const bool x11 = state.range(0) == 1;
+    if (x11 && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no DISPLAY (run under xvfb-run)");
+        return;
+    }
+    // KX_BENCH_CALLGRIND_DIR keeps the dumps for callgrind_annotate.
+    QTemporaryDir temporary;
+    const QDir out(qEnvironmentVariableIsEmpty("KX_BENCH_CALLGRIND_DIR")
+                       ? temporary.path()
+                       : qEnvironmentVariable("KX_BENCH_CALLGRIND_DIR"));
+    Poller viewer, bare;
+    const auto wrapper = [&](const char* name) {
+        return QStringList{"valgrind", "--tool=callgrind", "--quiet",
+                           "--callgrind-out-file=" + out.filePath(QString::fromLatin1(name))};
+    };
+    if (!viewer.Start(x11 ? "xcb" : "offscreen", wrapper("viewer")) || !bare.Start("bare", wrapper("bare"))) {
+        state.SkipWithError("the simulator, the program or the bare client did not start");
+        return;
+    }
+    // Start-up under valgrind takes many seconds: wait until both poll.
+    const auto polling = [](Poller& p) {
+        p.sim.Commands();
+        Spin(1000);
+        return p.sim.Commands() > 20;
+    };
+    QElapsedTimer wait;
+    wait.start();
+    while (!(polling(viewer) && polling(bare)) && wait.elapsed() < 180000) {
+    }
+    if (wait.elapsed() >= 180000) {
+        state.SkipWithError("no polls under valgrind");
+        return;
+    }
+    const double seconds = state.range(1);
+    for (auto _ : state) {
+        CallgrindControl("-z", viewer.process.processId());
+        CallgrindControl("-z", bare.process.processId());
+        viewer.sim.Commands();
+        bare.sim.Commands();
+        QElapsedTimer t;
+        t.start();
+        Spin(static_cast<int>(seconds * 1000));
+        const double wall = t.nsecsElapsed() / 1e9;
+        const int viewerPolls = viewer.sim.Commands();
+        const int barePolls = bare.sim.Commands();
+        CallgrindControl("-d", viewer.process.processId());
+        CallgrindControl("-d", bare.process.processId());
+        state.SetIterationTime(wall);
+        // The dump after the zeroing: <file>.<pid>.1 or <file>.1, whichever callgrind made.
+        const auto total = [&](const char* name, const Poller& p) {
+            const QString base = out.filePath(QString::fromLatin1(name));
+            const qint64 n = CallgrindTotal(base + ".1");
+            return n >= 0 ? n : CallgrindTotal(base + '.' + QString::number(p.process.processId()) + ".1");
+        };
+        const double viewerIr = static_cast<double>(total("viewer", viewer));
+        const double bareIr = static_cast<double>(total("bare", bare));
+        if (viewerIr <= 0 || bareIr <= 0 || viewerPolls == 0 || barePolls == 0) {
+            state.SkipWithError("no callgrind counts");
+            return;
+        }
+        state.counters["polls_per_s"] = viewerPolls / wall;
+        state.counters["bare_polls_per_s"] = barePolls / wall;
+        state.counters["kinstr_per_poll"] = viewerIr / viewerPolls / 1e3;
+        state.counters["bare_kinstr_per_poll"] = bareIr / barePolls / 1e3;
+        const double rate = 1000.0 / TInstrument::TimerInterval;
+        state.counters["Minstr_per_s"] = viewerIr / viewerPolls * rate / 1e6;
+        state.counters["bare_Minstr_per_s"] = bareIr / barePolls * rate / 1e6;
+        state.counters["x_bare"] = (viewerIr / viewerPolls) / (bareIr / barePolls);
+    }
+    state.SetLabel(x11 ? "xcb" : "offscreen");
+}
+BENCHMARK(BM_InstructionsWhilePolling)
     ->Args({0, 20})
     ->Args({1, 20})
     ->Iterations(1)
@@ -267,6 +484,8 @@ BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], BareClientOption) == 0)
+        return RunBarePollClient(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -82,26 +82,39 @@ void TCommandLink::SendCommand(const QByteArray& text, bool useStxEtx)
         }
     }
     FIOInterface->Write(data);
-    if (FTrafficWanted)
+    if (TrafficWanted())
         emit Traffic("out", MaskPasscode(data));
     emit TerminalLine(shown);
 }
 
-// The traffic log's copy of the bytes is made only while somebody logs them. Whether somebody
-// does is noted as subscriptions come and go, so the receive path asks nothing of the
-// meta-object. (Should a subscriber go without a disconnect being noted, the flag only stays
-// true: a copy made for nobody, never a line lost.)
+// The traffic log's copy of the bytes is made only while somebody logs them. The subscriptions
+// are counted as they come and go, so the receive path asks nothing of the meta-object. (Should
+// a subscriber go without a disconnect being noted, the count only stays high: a copy made for
+// nobody, never a line lost.)
 void TCommandLink::connectNotify(const QMetaMethod& signal)
 {
     if (signal == QMetaMethod::fromSignal(&TCommandLink::Traffic))
-        FTrafficWanted = true;
+        ++FTrafficSubscribers;
 }
 
+// Qt calls this with the link's connection lock held: asking the link anything from here
+// (isSignalConnected, receivers) would wait for that lock for ever. An invalid method stands
+// for a disconnect of every signal at once; the subscribers are then counted at the next use.
 void TCommandLink::disconnectNotify(const QMetaMethod& signal)
 {
-    // An invalid method stands for a disconnect of every signal at once.
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TCommandLink::Traffic))
-        FTrafficWanted = isSignalConnected(QMetaMethod::fromSignal(&TCommandLink::Traffic));
+    if (!signal.isValid())
+        FTrafficRecount = true;
+    else if (signal == QMetaMethod::fromSignal(&TCommandLink::Traffic) && FTrafficSubscribers > 0)
+        --FTrafficSubscribers;
+}
+
+bool TCommandLink::TrafficWanted()
+{
+    if (FTrafficRecount) {
+        FTrafficRecount = false;
+        FTrafficSubscribers = receivers(SIGNAL(Traffic(QByteArray, QByteArray)));
+    }
+    return FTrafficSubscribers > 0;
 }
 
 void TCommandLink::Log(const QByteArray& message)
@@ -199,7 +212,7 @@ void TCommandLink::EndReply(char terminator)
     }
     if (reply.isEmpty())
         return;
-    if (FTrafficWanted)
+    if (TrafficWanted())
         emit Traffic("in", reply + terminator);
     DispatchReply(reply);
 }

@@ -206,6 +206,7 @@ private:
     void RunNestedUntil(const std::function<bool()>& done);
     void WakeNestedLoops();
     bool ParsePrefixed(const QByteArray& reply);
+    bool TrafficWanted();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;
@@ -236,7 +237,8 @@ private:
     bool FUnreadSeen = false;             // the waiting transaction saw a reply it could not read
     TRefusal FRefusal = TRefusal::Silent; // how the waiting transaction's refusal is told
     bool FLost = false;
-    bool FTrafficWanted = false; // somebody subscribes to Traffic
+    int FTrafficSubscribers = 0;  // connections to Traffic
+    bool FTrafficRecount = false; // every signal was disconnected: count them again
     TTransactResult FLastResult = TTransactResult::Answered;
     QByteArray FLastCommand;
     int FWaitTicksLeft = 0;

@@ -22,13 +22,18 @@ void TPollCycle::PollStep()
         DisplayPoll();
 }
 
-// After Reset the first nine polls are display polls and the tenth asks for the status.
+// After Reset the first nine polls are display polls and the tenth asks for the status. Both
+// texts are made once (the status query again for another unit address), not for every poll.
 void TPollCycle::DisplayPoll()
 {
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        Send(TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';', pkStatus);
+        if (FStatusPoll.isEmpty() || FStatusPollAddress != FLink.UnitAddress()) {
+            FStatusPoll = TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';';
+            FStatusPollAddress = FLink.UnitAddress();
+        }
+        Send(FStatusPoll, pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
         static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';

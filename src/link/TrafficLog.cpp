@@ -42,6 +42,7 @@ void TTrafficLog::StartTrafficLog(const QString& fileName)
         created = !existed;
     }
     FFile = std::move(file);
+    ListenToTraffic();
     if (created)
         WriteLogLine("CommsLoggingInit: Log file created");
     WriteLogLine("CommsLoggingInit: Logging started");
@@ -52,6 +53,8 @@ void TTrafficLog::StopTrafficLog()
     if (!FFile)
         return;
     WriteLogLine("CommsLoggingDestroy: Logging stopped");
+    QObject::disconnect(FTraffic);
+    FTraffic = {};
     FFile->close();
     FFile.reset();
 }
@@ -93,9 +96,19 @@ QByteArray TTrafficLog::FormatLine(const QDateTime& time, const QByteArray& mess
 
 void TTrafficLog::Attach(TCommandLink& link)
 {
-    QObject::connect(
-        &link, &TCommandLink::Traffic, &FSubscriptions,
-        [this](const QByteArray& direction, const QByteArray& data) { LogTraffic({}, direction, data); });
+    FLink = &link;
     QObject::connect(&link, &TCommandLink::LogMessage, &FSubscriptions,
                      [this](const QByteArray& message) { WriteLogLine(message); });
+    ListenToTraffic();
+}
+
+// The link's traffic is taken only while a log is open: the link makes no copy of the bytes
+// for a log when nobody takes them.
+void TTrafficLog::ListenToTraffic()
+{
+    if (!FLink || !FFile || FTraffic)
+        return;
+    FTraffic = QObject::connect(
+        FLink, &TCommandLink::Traffic, &FSubscriptions,
+        [this](const QByteArray& direction, const QByteArray& data) { LogTraffic({}, direction, data); });
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -39,6 +40,10 @@ public:
     void Attach(TCommandLink& link);
 
 private:
+    void ListenToTraffic();
+
     std::unique_ptr<QFile> FFile;
+    QPointer<TCommandLink> FLink;
+    QMetaObject::Connection FTraffic;
     QObject FSubscriptions; // the context of the link's connections: they end with the log
 };

@@ -546,6 +546,37 @@ TEST_F(LinkTest, LateReplyIsAcceptedByNobody)
               (QList<QByteArray>{"out:TDD1;", "TFrmMain.Timer1Timer: Instrument Not Responding", "in:?\r"}));
 }
 
+// The traffic copies are made while anybody takes them, however the subscriptions end: by their
+// connection (which once hung: the link asked Qt about its connections from inside Qt's
+// disconnect), with their context object, or all at once.
+TEST_F(LinkTest, TrafficReachesEverySubscriberLeftHoweverOthersLeave)
+{
+    QList<QByteArray> second, third;
+    const QMetaObject::Connection connection =
+        QObject::connect(&link, &TCommandLink::Traffic, &link,
+                         [&](const QByteArray&, const QByteArray& data) { second << data; });
+    link.SendCommand("A");
+    QObject::disconnect(connection);
+    link.SendCommand("B");
+    {
+        QObject context;
+        QObject::connect(&link, &TCommandLink::Traffic, &context,
+                         [&](const QByteArray&, const QByteArray& data) { third << data; });
+        link.SendCommand("C");
+    }
+    link.SendCommand("D");
+    EXPECT_EQ(second, QList<QByteArray>{"A;"});
+    EXPECT_EQ(third, QList<QByteArray>{"C;"});
+    EXPECT_EQ(traffic, (QList<QByteArray>{"out:A;", "out:B;", "out:C;", "out:D;"}));
+
+    link.disconnect();
+    QList<QByteArray> fourth;
+    QObject::connect(&link, &TCommandLink::Traffic, &link,
+                     [&](const QByteArray&, const QByteArray& data) { fourth << data; });
+    link.SendCommand("E");
+    EXPECT_EQ(fourth, QList<QByteArray>{"E;"});
+}
+
 TEST_F(LinkTest, TransportLostDuringAWaitEndsItAtOnce)
 {
     fake->responder = [this](const QByteArray&) {

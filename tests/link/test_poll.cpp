@@ -57,14 +57,16 @@ TEST_F(PollTest, NineDisplayPollsThenOneStatusQueryWithTheAddress)
         Reconnect();
         instrument.SetLinkMode(mode);
         QList<QByteArray> expected;
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 3; ++c) {
+            // The status query follows the unit address, also when it changes between cycles.
+            link.SetUnitAddress(c == 1 ? 12 : 5);
             for (int i = 0; i < 9; ++i) {
                 Ticks(1);
                 expected << "FPL?;";
                 EXPECT_EQ(instrument.LastPoll(), pkDisplay);
             }
             Ticks(1);
-            expected << "S05;ESR?;";
+            expected << (c == 1 ? "S12;ESR?;" : "S05;ESR?;");
             EXPECT_EQ(instrument.LastPoll(), pkStatus);
         }
         EXPECT_EQ(*wire, expected) << int(mode);

@@ -91,6 +91,29 @@ TEST_F(TrafficLogTest, RecordsTheLinksTrafficAndAppendsOnTheNextStart)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The log takes the link's traffic only while it is open, whichever came first, the link or the
+// file, and as often as it is started again.
+TEST_F(TrafficLogTest, TakesTheTrafficWhileOpenWhicheverCameFirst)
+{
+    TCommandLink link;
+    link.InstallTransport(std::make_unique<linktest::FakeTransport>());
+    TTrafficLog log;
+    log.Attach(link);
+    link.SendCommand("IDN?"); // no log yet
+    log.StartTrafficLog(path);
+    link.SendCommand("FPL?");
+    log.StopTrafficLog();
+    link.SendCommand("STP;");
+    log.StartTrafficLog(path);
+    link.SendCommand("ESR?");
+    log.StopTrafficLog();
+    QList<QByteArray> traffic;
+    for (const QByteArray& line : fileLines(path))
+        if (line.contains(" out: "))
+            traffic.append(line.mid(line.indexOf(" out: ")));
+    EXPECT_EQ(traffic, (QList<QByteArray>{" out: FPL?;\r", " out: ESR?;\r"}));
+}
+
 TEST_F(TrafficLogTest, UnopenableFileIsReportedAndNothingIsLogged)
 {
     const QString bad = kxtest::tempDir() + "/missing/dir/traffic.log";

@@ -164,6 +164,41 @@ TEST_F(LcdTest, PaintColoursLitSegmentsOverTheCapturedBackgroundAndLeavesNoTrace
     EXPECT_EQ(lighter, expected("010101011100", 0xFF0000FF, inverted));
 }
 
+// A repaint writes (and reports, for the widget to repaint) only the segments that changed, and
+// nothing when none did; a canvas that somebody else wrote to, or another canvas, gets the whole
+// LCD again.
+TEST_F(LcdTest, PaintWritesOnlyWhatChangedUnlessTheCanvasWasWrittenElsewhere)
+{
+    EXPECT_EQ(lcd.Paint(2, 1, canvas, 2, 7), QRect(2, 1, 7, 2));
+    EXPECT_EQ(lcd.Paint(2, 1, canvas, 2, 7), QRect());
+    EXPECT_EQ(canvas, expected("111111111111"));
+
+    struct Step {
+        QByteArray data;
+        QRect written;
+        QString states;
+    };
+    const Step steps[] = {
+        {"F00", QRect(2, 1, 6, 2), "111100000000"}, // 4 and 5 above, 6 to 11 below go out
+        {"F80", QRect(6, 1, 1, 1), "111110000000"},
+        {"F80", QRect(), "111110000000"},
+        {"F81", QRect(7, 2, 1, 1), "111110000001"},
+    };
+    for (const Step& step : steps) {
+        lcd.SetDisplayData(step.data);
+        EXPECT_EQ(lcd.Paint(2, 1, canvas, 2, 7), step.written) << step.data.data();
+        EXPECT_EQ(canvas, expected(step.states)) << step.data.data();
+    }
+
+    canvas.setPixel(3, 1, qRgb(1, 2, 3)); // a segment's pixel overwritten by somebody else
+    EXPECT_EQ(lcd.Paint(2, 1, canvas, 2, 7), QRect(2, 1, 7, 2));
+    EXPECT_EQ(canvas, expected("111110000001"));
+
+    QImage other = clean;
+    EXPECT_EQ(lcd.Paint(2, 1, other, 2, 7), QRect(2, 1, 7, 2));
+    EXPECT_EQ(other, expected("111110000001"));
+}
+
 TEST_F(LcdTest, PaintRescalesTheMapWhenTheSizeChangesKeepingStates)
 {
     lcd.SetDisplayData("800");

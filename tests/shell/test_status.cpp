@@ -83,6 +83,36 @@ TEST(StatusBar, PanelsZeroAndOneAreFramedApart)
     }
 }
 
+// The traffic panels are drawn from pictures kept per text: after any run of texts, and after
+// a new palette, a panel looks as it does on a bar that shows its text for the first time.
+TEST(StatusBar, TrafficPanelsLookTheSameWhateverTheyShowedBefore)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const auto panelImage = [](TStatusBar& bar, int panel) {
+        return bar.grab(bar.PanelRect(panel)).toImage();
+    };
+    const auto fresh = [&](const QByteArray& text, const QPalette* palette) {
+        TStatusBar bar;
+        if (palette)
+            bar.setPalette(*palette);
+        bar.resize(700, 24);
+        bar.SetPanelText(1, text);
+        return panelImage(bar, 1);
+    };
+    TStatusBar bar;
+    bar.resize(700, 24);
+    for (const QByteArray text : {"3F065B4F666D7D077F6F", "00", "3F065B4F666D7D077F6F", "0", "00", "1234"}) {
+        bar.SetPanelText(1, text);
+        EXPECT_EQ(panelImage(bar, 1), fresh(text, nullptr)) << text.data();
+    }
+    bar.setPalette(dark);
+    EXPECT_EQ(panelImage(bar, 1), fresh("1234", &dark));
+    bar.resize(700, 30);
+    EXPECT_EQ(panelImage(bar, 1).size(), QSize(TStatusBar::PanelWidth, 30));
+}
+
 TEST(StatusBar, PanelsKeepTheirTexts)
 {
     TStatusBar bar;

@@ -75,8 +75,10 @@ void TPexMimicDisp::UpdateLCD()
     if (LCDMapFile.isEmpty() || FCanvas.isNull())
         return;
     const QRect r = LCDRect();
-    LCD.Paint(r.left(), r.top(), FCanvas, r.height(), r.width());
-    UpdateSurface(r);
+    // Only what changed is repainted; nothing when the canvas already shows the LCD as it is.
+    const QRect changed = LCD.Paint(r.left(), r.top(), FCanvas, r.height(), r.width());
+    if (!changed.isEmpty())
+        UpdateSurface(changed);
 }
 
 // Every resize reloads the picture and both maps, so the panel stays sharp at any size. An

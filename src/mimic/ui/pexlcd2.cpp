@@ -36,13 +36,18 @@ TPexLCD::TPexLCD() : FSegmentStates(InitialSegmentCount, 1) {}
 
 bool TPexLCD::SetDisplayData(const QByteArray& text)
 {
-    const std::vector<quint8> before = FSegmentStates;
-    for (int i = 0; i < text.size(); ++i) {
+    bool changed = false;
+    const int segments = std::min(FSegmentMap.CodeCount(), SegmentCount());
+    for (int i = 0; i < text.size() && 4 * i < segments; ++i) {
         const int digit = hexDigit(text[i]);
-        for (int bit = 0; bit < 4; ++bit)
-            SetSegment(4 * i + bit, digit & (8 >> bit));
+        for (int bit = 0; bit < 4 && 4 * i + bit < segments; ++bit) {
+            const quint8 state = (digit & (8 >> bit)) ? 1 : 0;
+            quint8& held = FSegmentStates[4 * i + bit];
+            changed = changed || held != state;
+            held = state;
+        }
     }
-    return FSegmentStates != before;
+    return changed;
 }
 
 void TPexLCD::SetSegment(int index, bool state)
@@ -80,6 +85,7 @@ void TPexLCD::BuildRuns()
     FRuns.clear();
     FRowStart.assign(1, 0);
     const int segments = FSegmentMap.CodeCount();
+    FRunsOfSegment.assign(static_cast<size_t>(std::max(segments, 0)), {});
     for (int y = 0; y < FSegmentMap.Height(); ++y) {
         const quint16* codes = FSegmentMap.CodeRow(y);
         for (int x = 0; x < FSegmentMap.Width();) {
@@ -87,8 +93,10 @@ void TPexLCD::BuildRuns()
             const int start = x;
             while (x < FSegmentMap.Width() && codes[x] == code)
                 ++x;
-            if (code < segments)
-                FRuns.push_back({start, x - start, code});
+            if (code < segments) {
+                FRunsOfSegment[code].push_back(static_cast<int>(FRuns.size()));
+                FRuns.push_back({start, y, x - start, code});
+            }
         }
         FRowStart.push_back(static_cast<int>(FRuns.size()));
     }
@@ -103,7 +111,7 @@ void TPexLCD::CaptureBackground(int x, int y, const QImage& canvas, int height, 
     FShownStates.clear();
 }
 
-void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
+QRect TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
 {
     if (!FMapSize || *FMapSize != QSize(width, height)) {
         // With no map read yet there is nothing to reload: the LCD stays as the picture shows it.
@@ -113,47 +121,65 @@ void TPexLCD::Paint(int x, int y, QImage& canvas, int height, int width)
             LoadMap(width, height, FSegmentMap.FileName());
     }
     if (FComposite.isNull())
-        return;
-    Compose();
+        return {};
+    const QRect composed = Compose();
     ensure32Bit(canvas);
-    const QRect target = QRect(x, y, FComposite.width(), FComposite.height()).intersected(canvas.rect());
+    // A canvas that still holds the last copy, untouched since (any write to an image changes
+    // its key), needs only what changed; any other gets the whole LCD.
+    const bool asLeft = FCopiedKey == canvas.cacheKey() && FCopiedAt == QPoint(x, y);
+    const QRect source = asLeft ? composed : FComposite.rect();
+    const QRect target = source.translated(x, y).intersected(canvas.rect());
     for (int row = target.top(); row <= target.bottom(); ++row)
         copyPixels(FComposite.constScanLine(row - y) + (target.left() - x) * sizeof(QRgb),
                    canvas.scanLine(row) + target.left() * sizeof(QRgb), target.width());
+    FCopiedKey = canvas.cacheKey();
+    FCopiedAt = QPoint(x, y);
+    return target;
 }
 
-// Brings Composite to the clean background with the lit segments in OnColour. After a new
-// background, map or colour it is drawn afresh; otherwise only the runs of segments whose state
-// changed since the last repaint are redrawn, each going-out run from the clean background, so
-// the result is the same and a repaint costs little more than its final copy.
-void TPexLCD::Compose()
-{
-    const bool afresh = FShownStates.empty();
-    for (int row = 0; row < FComposite.height(); ++row) {
-        if (afresh)
-            copyPixels(FBackground.constScanLine(row), FComposite.scanLine(row), FComposite.width());
-        if (row + 1 < static_cast<int>(FRowStart.size()))
-            RedrawRuns(row, afresh);
-    }
-    FShownStates = FSegmentStates;
-}
-
-// The segment runs of one row: every lit one when drawn afresh, otherwise those whose state
-// changed, lit ones in OnColour and the others from the clean background.
-void TPexLCD::RedrawRuns(int row, bool afresh)
+// Brings Composite to the clean background with the lit segments in OnColour, and returns the
+// rectangle that changed. After a new background, map or colour it is drawn afresh; otherwise
+// only the runs of segments whose state changed since the last repaint are redrawn, each
+// going-out run from the clean background, so the result is the same and a repaint with no
+// change costs nothing.
+QRect TPexLCD::Compose()
 {
     const int columns = FComposite.width();
-    QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(row));
-    const QRgb* clean = reinterpret_cast<const QRgb*>(FBackground.constScanLine(row));
-    for (int r = FRowStart[row]; r < FRowStart[row + 1]; ++r) {
-        const Run& run = FRuns[r];
-        const bool lit = FSegmentStates[run.code] != 0;
-        if ((!afresh && lit == (FShownStates[run.code] != 0)) || run.x >= columns)
-            continue;
-        const int length = std::min(run.length, columns - run.x);
-        if (lit)
-            std::fill_n(pixels + run.x, length, FOnPixel);
-        else if (!afresh)
-            std::copy_n(clean + run.x, length, pixels + run.x);
+    const int rows = std::min(FComposite.height(), static_cast<int>(FRowStart.size()) - 1);
+    QRect changed;
+    if (FShownStates.empty()) {
+        for (int row = 0; row < FComposite.height(); ++row) {
+            QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(row));
+            copyPixels(FBackground.constScanLine(row), reinterpret_cast<uchar*>(pixels), columns);
+            if (row >= rows)
+                continue;
+            for (int r = FRowStart[row]; r < FRowStart[row + 1]; ++r) {
+                const Run& run = FRuns[r];
+                if (FSegmentStates[run.code] != 0 && run.x < columns)
+                    std::fill_n(pixels + run.x, std::min(run.length, columns - run.x), FOnPixel);
+            }
+        }
+        changed = FComposite.rect();
+    } else {
+        for (size_t code = 0; code < FRunsOfSegment.size(); ++code) {
+            const bool lit = FSegmentStates[code] != 0;
+            if (lit == (FShownStates[code] != 0))
+                continue;
+            for (const int r : FRunsOfSegment[code]) {
+                const Run& run = FRuns[r];
+                if (run.x >= columns || run.y >= rows)
+                    continue;
+                const int length = std::min(run.length, columns - run.x);
+                QRgb* pixels = reinterpret_cast<QRgb*>(FComposite.scanLine(run.y)) + run.x;
+                if (lit)
+                    std::fill_n(pixels, length, FOnPixel);
+                else
+                    std::copy_n(reinterpret_cast<const QRgb*>(FBackground.constScanLine(run.y)) + run.x,
+                                length, pixels);
+                changed |= QRect(run.x, run.y, length, 1);
+            }
+        }
     }
+    FShownStates = FSegmentStates;
+    return changed;
 }

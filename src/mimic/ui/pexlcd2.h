@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <optional>
 #include <vector>
@@ -33,8 +35,9 @@ public:
     void CaptureBackground(int x, int y, const QImage& canvas, int height, int width);
     // Composes the LCD off-screen from the captured background and the lit segments and
     // copies it onto the canvas at (x, y). Reloads the map first when the size changed.
-    // The canvas must be a 32-bit image; another one is converted to RGB32 first.
-    void Paint(int x, int y, QImage& canvas, int height, int width);
+    // The canvas must be a 32-bit image; another one is converted to RGB32 first. Returns the
+    // rectangle of the canvas it wrote: empty when the canvas already showed the LCD as it is.
+    QRect Paint(int x, int y, QImage& canvas, int height, int width);
 
     QColor OnColour() const { return FOnColour; }
     void SetOnColour(const QColor& colour);
@@ -52,13 +55,13 @@ private:
     // A stretch of one segment's pixels in one row of the map.
     struct Run {
         int x;
+        int y;
         int length;
         int code;
     };
 
     void BuildRuns();
-    void Compose();
-    void RedrawRuns(int row, bool afresh);
+    QRect Compose();
 
     QImage FBackground;
     QImage FComposite;
@@ -71,6 +74,11 @@ private:
     // row y): a repaint then fills lit runs instead of testing every pixel's code.
     std::vector<Run> FRuns;
     std::vector<int> FRowStart;
+    // The runs of each segment (indexes into FRuns), for redrawing the segments that changed.
+    std::vector<std::vector<int>> FRunsOfSegment;
     // The states Composite shows; empty when it must be drawn afresh.
     std::vector<quint8> FShownStates;
+    // The canvas the composite was last copied onto, as it was left (its cache key), and where.
+    qint64 FCopiedKey = 0;
+    QPoint FCopiedAt;
 };

@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <algorithm>
 #include <qdrawutil.h>
 #include <utility>
 
@@ -43,26 +45,77 @@ QRect TStatusBar::PanelRect(int panel) const
 void TStatusBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
+    // The pictures of the traffic panels cover their rectangles; the background goes around them.
+    QRegion background = event->region();
+    for (int panel : {0, 1})
+        background -= PanelRect(panel);
+    for (const QRect& r : background)
+        painter.fillRect(r, palette().window());
     for (int panel : {0, 1})
         if (event->rect().intersects(PanelRect(panel)))
-            DrawPlainPanel(painter, panel);
+            painter.drawImage(PanelRect(panel).topLeft(), PanelPicture(panel));
     if (event->rect().intersects(PanelRect(2)))
         StatusBarDrawPanel(painter, PanelRect(2));
     DrawMessage(painter);
 }
 
-void TStatusBar::DrawPlainPanel(QPainter& painter, int panel)
+// A new palette, font or style draws every panel afresh.
+void TStatusBar::changeEvent(QEvent* event)
 {
-    const QRect r = PanelRect(panel);
-    // A sunken edge of our own: several styles draw no frame around status bar items, and
-    // then the last command and the last reply would read as one line.
-    qDrawShadePanel(&painter, r, palette(), true, 1);
-    painter.setPen(palette().windowText().color());
-    const QRect textRect = r.adjusted(4, 0, -2, 0);
-    const QString text = QString::fromLatin1(FTexts.at(panel));
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    QStatusBar::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        for (auto& pictures : FPictures)
+            for (TPanelPicture& picture : pictures)
+                picture.image = QImage();
+        FBlankPanel = QImage();
+        break;
+    default:
+        break;
+    }
+}
+
+// The panel with its text and frame, from the pictures kept when one shows its text at its
+// size; otherwise drawn now over the blank panel, in place of the picture used longest ago.
+const QImage& TStatusBar::PanelPicture(int panel)
+{
+    auto& pictures = FPictures.at(panel);
+    const QSize size = PanelRect(panel).size();
+    const qreal ratio = devicePixelRatioF();
+    const auto fits = [&](const QImage& image) {
+        return !image.isNull() && image.deviceIndependentSize() == QSizeF(size) &&
+               qFuzzyCompare(image.devicePixelRatio(), ratio);
+    };
+    auto found = std::find_if(pictures.begin(), pictures.end(), [&](const TPanelPicture& p) {
+        return p.text == FTexts.at(panel) && fits(p.image);
+    });
+    if (found == pictures.end()) {
+        if (!fits(FBlankPanel)) {
+            // Opaque, so that drawing the picture is a plain copy.
+            FBlankPanel = QImage(size * ratio, QImage::Format_RGB32);
+            FBlankPanel.setDevicePixelRatio(ratio);
+            QPainter painter(&FBlankPanel);
+            const QRect r(QPoint(0, 0), size);
+            painter.fillRect(r, palette().window());
+            // A sunken edge of our own: several styles draw no frame around status bar items,
+            // and then the last command and the last reply would read as one line.
+            qDrawShadePanel(&painter, r, palette(), true, 1);
+        }
+        found = pictures.end() - 1;
+        found->text = FTexts.at(panel);
+        found->image = FBlankPanel.copy();
+        QPainter painter(&found->image);
+        painter.setFont(font());
+        painter.setPen(palette().windowText().color());
+        const QRect textRect = QRect(QPoint(0, 0), size).adjusted(4, 0, -2, 0);
+        const QString text = QString::fromLatin1(found->text);
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    }
+    std::rotate(pictures.begin(), found, found + 1);
+    return pictures.front().image;
 }
 
 // Red with yellow text while an identity is shown and the settings are not in step, so the

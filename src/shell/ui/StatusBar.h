@@ -4,6 +4,7 @@
 #include "RateLimiter.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QStatusBar>
 #include <array>
 #include <functional>
@@ -29,13 +30,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void DrawPlainPanel(QPainter& painter, int panel);
+    // A traffic panel drawn once for its text and size. The panels alternate between the
+    // display poll and the status query (and their replies) many times a second, and drawing
+    // the text and the frame costs far more than copying a picture of them.
+    struct TPanelPicture {
+        QByteArray text;
+        QImage image;
+    };
+    static constexpr int PicturesPerPanel = 2;
+
+    const QImage& PanelPicture(int panel);
     void DrawMessage(QPainter& painter);
     void StatusBarDrawPanel(QPainter& painter, const QRect& rect);
 
     std::array<QByteArray, PanelCount> FTexts;
     std::array<bool, PanelCount> FChanged{};
+    // The pictures of panels 0 and 1, the last drawn first.
+    std::array<std::array<TPanelPicture, PicturesPerPanel>, 2> FPictures;
+    QImage FBlankPanel; // a traffic panel's background and frame, without text
     kx::RateLimiter FRepaint;
 };
