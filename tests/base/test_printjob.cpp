@@ -52,6 +52,11 @@ struct TJobCase {
     const char* error; // empty: the job went through
 };
 
+void PrintTo(const TJobCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PrintJobCases : public ::testing::TestWithParam<TJobCase>
 {
 };

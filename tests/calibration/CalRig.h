@@ -17,21 +17,12 @@
 #include <functional>
 #include <memory>
 
+#include "Printers.h"
 #include <ostream>
 
 namespace kxsim
 {
 class Simulator;
-}
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
 }
 
 namespace caltest

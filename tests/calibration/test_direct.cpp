@@ -24,6 +24,11 @@ struct DirectCase {
     qint32 storedSpan;
 };
 
+void PrintTo(const DirectCase& c, std::ostream* os)
+{
+    *os << "zero " << c.zero << " mV/V, span " << c.span << " mV/V";
+}
+
 class DirectChecks : public ::testing::TestWithParam<DirectCase>
 {
 protected:

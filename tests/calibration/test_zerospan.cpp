@@ -38,6 +38,13 @@ struct StatusCase {
     int queries;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << "statuses";
+    for (int s : c.statuses)
+        *os << ' ' << s;
+}
+
 class StatusSequence : public ::testing::TestWithParam<StatusCase>
 {
 };
@@ -69,6 +76,11 @@ struct ErrorCase {
     int code;
     const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << "error " << c.code;
+}
 
 class StatusError : public ::testing::TestWithParam<ErrorCase>
 {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests: running the event loop until something holds.
+#include "Printers.h"
 #include <QString>
 #include <functional>
 

@@ -3,19 +3,16 @@
 #include "SettingsStore.h"
 #include "Simulator.h"
 #include "TestUtil.h"
+#include "ViewerProcess.h"
 
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
+using CliRun = kxtest::ViewerRun;
 
 class CliSettings : public ::testing::Test
 {
@@ -44,22 +41,11 @@ protected:
         if (connect)
             arguments =
                 QStringList{"--connect", QStringLiteral("tcp:127.0.0.1:%1").arg(sim->tcpPort())} + arguments;
-        QProcess viewer;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        viewer.setProcessEnvironment(env);
-        viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"),
-                     QStringList{"--config", dir + "/none.ini"} + arguments);
-        EXPECT_TRUE(viewer.waitForStarted());
-        viewer.write(input);
-        viewer.closeWriteChannel();
-        EXPECT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 60000));
-        CliRun run;
-        run.code = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(viewer.readAllStandardError());
-        return run;
+        kxtest::ViewerOptions options;
+        options.timeoutMs = 60000;
+        options.input = input;
+        options.config = dir + "/none.ini";
+        return kxtest::runViewer(arguments, options);
     }
 
     QString File(const QString& name, const QByteArray& text)

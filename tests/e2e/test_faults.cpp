@@ -124,6 +124,11 @@ struct TFaultCase {
     bool disconnects; // the line closes and the window shows itself disconnected
 };
 
+void PrintTo(const TFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Faults : public ::testing::TestWithParam<TFaultCase>
 {
 };

@@ -48,6 +48,11 @@ struct TKind {
     bool startsFromDefaultConfig; // the configuration is saved over the delivered one
 };
 
+void PrintTo(const TKind& c, std::ostream* os)
+{
+    *os << c.kind;
+}
+
 class KilledSaves : public ::testing::TestWithParam<TKind>
 {
 };

@@ -2,6 +2,7 @@
 // normal end of the program that writes a changed configuration back, even with the first
 // run's Options box still open; without it the signal ended the process on the spot.
 #include "TestUtil.h"
+#include "ViewerProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,16 +17,13 @@ TEST(QuitSignals, ATerminatedWindowEndsAsAClosedOneDoes)
         file.write("[Options]\r\nFirstRun=1\r\n");
     }
     QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    viewer.setProcessEnvironment(env);
-    viewer.start(QStringLiteral(KX_BIN_DIR "/vKX7300"), {"--config", config});
-    ASSERT_TRUE(viewer.waitForStarted());
+    kxtest::ViewerOptions options;
+    options.window = true;
+    options.config = config;
+    kxtest::startViewer(viewer, {}, options);
     // Long enough for the window and its first-run Options box to be up, on a busy machine too.
     kxtest::waitUntil([] { return false; }, 1500);
     ASSERT_EQ(viewer.state(), QProcess::Running);
     viewer.terminate(); // SIGTERM
-    ASSERT_TRUE(kxtest::waitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(viewer.exitCode(), 0);
+    EXPECT_EQ(kxtest::finishViewer(viewer, 20000).code, 0);
 }

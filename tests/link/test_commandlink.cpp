@@ -321,6 +321,11 @@ struct AcceptorCase {
     TTransactResult outcome = TTransactResult::Answered;
 };
 
+void PrintTo(const AcceptorCase& c, std::ostream* os)
+{
+    *os << c.name << ": answer \"" << c.answer.toStdString() << '"';
+}
+
 class AcceptorTest : public LinkTest, public ::testing::WithParamInterface<AcceptorCase>
 {
 };

@@ -25,6 +25,11 @@ struct ParseCase {
     std::vector<Field> fields;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name << ": \"" << c.reply.toStdString() << '"' << (c.hex ? " hex" : "");
+}
+
 class ParseTable : public ::testing::TestWithParam<ParseCase>
 {
 };

@@ -1,6 +1,6 @@
 // The settings pages: a record shown and taken back comes back unchanged, and the boxes,
 // lists and tabs behave as a technician relies on.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "OpenBoxDialogs.h"
 #include "RecordTestUtil.h"
 #include "ScriptedDialogs.h"
@@ -257,6 +257,11 @@ struct RangeCase {
     const char* shown;
     const char* message; // empty: in range
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.typed << " in " << c.box;
+}
 
 class RangeTest : public SettingsEditorTest, public ::testing::WithParamInterface<RangeCase>
 {

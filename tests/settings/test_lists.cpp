@@ -1,6 +1,6 @@
 // The list entries shared by the settings pages and the report: each list names every
 // value its record field takes, with the texts exactly as the pages show them.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
 

@@ -1,6 +1,6 @@
 // The settings report, line for line for a new record, and the lines that depend on the
 // weighing mode, the decimal separator and each setpoint type.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "ReportPrinter.h"
 #include "SettingsRecord.h"
 #include "SettingsReport.h"
@@ -189,6 +189,11 @@ struct TRangeCase {
     const char* ranges; // empty: all pages
     int pages;          // printed; -1: the print fails
 };
+
+void PrintTo(const TRangeCase& c, std::ostream* os)
+{
+    *os << c.name << " (pages \"" << c.ranges << "\")";
+}
 
 class ReportPageRange : public ::testing::TestWithParam<TRangeCase>
 {

@@ -1,6 +1,6 @@
 // Writing a record's commands into a second record reproduces it, and texts from users or
 // files can never split a command line.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "RecordTestUtil.h"
 #include "SettingsRecord.h"
 

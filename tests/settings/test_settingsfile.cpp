@@ -1,6 +1,6 @@
 // The settings file: what Save writes, what Open reads back whatever the line ends, and a
 // failed save that leaves the old file whole.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "SettingsFile.h"
 #include "SettingsRecord.h"
 #include "TestUtil.h"

@@ -1,6 +1,6 @@
 // The settings record's command codec: the written lines, the queries, reading lines back
 // into a record, and the round trip between two records.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "SettingNames.h"
 #include "SettingsRecord.h"
 
@@ -86,6 +86,11 @@ struct ApplyCase {
     Lines lines;
     std::function<void(TdataM90&)> change;
 };
+
+void PrintTo(const ApplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 TdataM90 PreparedRecord()
 {

@@ -1,5 +1,5 @@
 // The value text helpers of the numeric boxes and the line difference of the write.
-#include "ByteArrayPrinter.h"
+#include "Printers.h"
 #include "SettingsRecord.h"
 #include "ValueText.h"
 
