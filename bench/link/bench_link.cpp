@@ -53,7 +53,7 @@ void BM_ReceiveData_DisplayStream(benchmark::State& state)
     for (qsizetype at = 0; at < stream.size(); at += ChunkSize)
         chunks << stream.mid(at, ChunkSize);
     TCommandLink link;
-    link.LinkMode = state.range(0) ? lmDisplay : lmIdle;
+    link.SetLinkMode(state.range(0) ? lmDisplay : lmIdle);
     qint64 shown = 0;
     QObject::connect(&link, &TCommandLink::DisplayData, &link,
                      [&shown](TLinkMode, const QByteArray& data) { shown += data.size(); });

@@ -55,7 +55,7 @@ _kx7300_viewer()
     _kx7300_words
     case $_kx_prev in
     --config) _kx7300_files ini; return ;;
-    --read-settings | --write-settings | --report) _kx7300_files qis; return ;;
+    --read-settings | --write-settings | --report | --diff) _kx7300_files qis; return ;;
     --pdf) _kx7300_files pdf; return ;;
     --log) _kx7300_files log; return ;;
     --csv) _kx7300_files csv; [[ -z $_kx_cur || $_kx_cur == - ]] && COMPREPLY+=(-); return ;;

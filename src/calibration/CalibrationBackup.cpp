@@ -3,12 +3,16 @@
 #include "CEVersionInfo.h"
 #include "CalibrationFrame.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,9 +22,10 @@ namespace
 const QByteArray Header = "Header";
 const QByteArray CalData = "CalData";
 
+// The file names each block as the command that carries it does ("BCA2").
 QByteArray BlockKey(int n)
 {
-    return "BCA" + QByteArray::number(n);
+    return kx::Command(kx::Cmd::BCA, n);
 }
 
 QByteArray BlockContent(const QByteArray& line)
@@ -173,6 +178,7 @@ void TCalibrationBackup::RestoreAccepted(const TRestoreFile& file)
     FFrame.Run([&] {
         FFrame.Log().Begin(QStringLiteral("Calibration restore"));
         FFrame.RequireConnection();
+        BackUpBeforeRestore();
         const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
         if (!failures.isEmpty())
             throw kx::ViewerError(
@@ -257,21 +263,21 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
     TCommandLink& link = FFrame.Link();
     TBlockRead read;
     for (int n = 0; n < BlockCount; ++n) {
-        const QByteArray query = "BCA?" + QByteArray::number(n) + ';';
+        const QByteArray query = kx::Query(kx::Cmd::BCA, n) + ';';
         TTransactResult result = TTransactResult::Answered;
         if (!link.Transact(query, false, &TCommandLink::TextReply))
             result = link.LastResult();
-        else if (!NamesBlock(link.ReplyText, n) || !Sendable(link.ReplyText))
+        else if (!NamesBlock(link.ReplyText(), n) || !Sendable(link.ReplyText()))
             result = TTransactResult::Unreadable;
         if (LineGone(result))
             throw kx::ViewerError(kx::DescribeFailure(query, result));
         if (result == TTransactResult::Answered) {
-            read.list.append(BlockKey(n) + '=' + link.ReplyText);
+            read.list.append(BlockKey(n) + '=' + link.ReplyText());
             continue;
         }
         read.failures.append({n, query, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late reply is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late reply is not taken for the next block
         if (warn)
             kx::dialogs().showWarning(
                 QStringLiteral("Reading calibration information from indicator failed"));
@@ -281,7 +287,7 @@ TBlockRead TCalibrationBackup::ReadCalibrationBlocks(bool warn)
 
 QByteArray TCalibrationBackup::BlockCommand(const QByteArray& line)
 {
-    return "BCA" + BlockContent(line) + ';';
+    return kx::Command(kx::Cmd::BCA, BlockContent(line)) + ';';
 }
 
 QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByteArray>& list)
@@ -297,7 +303,7 @@ QList<TBlockFailure> TCalibrationBackup::WriteCalibrationBlocks(const QList<QByt
             throw kx::ViewerError(kx::DescribeFailure(command, result));
         failures.append({n, command, result});
         if (result == TTransactResult::NoAnswer)
-            link.WaitTicks(link.ResponseTimeout); // a late answer is not taken for the next block
+            link.WaitTicks(link.ResponseTimeout()); // a late answer is not taken for the next block
     }
     return failures;
 }
@@ -372,6 +378,7 @@ bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
         if (!kx::dialogs().askWarningYesNo(DifferenceText(difference) + QStringLiteral(". Continue?")))
             return false;
     }
+    BackUpBeforeRestore();
     const QList<TBlockFailure> failures = WriteCalibrationBlocks(file.list);
     if (failures.isEmpty()) {
         FFrame.AskSaveCalibration();
@@ -394,4 +401,38 @@ bool TCalibrationBackup::LoadCalibrationFile(const QString& fileName)
                                         ? QStringLiteral("; the mixed calibration is stored")
                                         : QStringLiteral("; a power cycle of the indicator brings back its "
                                                          "stored calibration")));
+}
+
+// What the indicator holds now, kept in its unit's history before a restore overwrites it;
+// raises, and nothing is sent, when any of it cannot be kept.
+void TCalibrationBackup::BackUpBeforeRestore()
+{
+    FLastBackup.clear();
+    if (!FHistory)
+        return;
+    const auto failed = [](const QString& why) {
+        return kx::ViewerError(
+            QStringLiteral("No backup of the indicator's calibration could be made (%1): nothing restored")
+                .arg(why));
+    };
+    const TBlockRead read = ReadCalibrationBlocks(false);
+    if (!read.failures.isEmpty())
+        throw failed(QStringLiteral("%1 not read: %2")
+                         .arg(BlockNames(read.failures).toLower(), FailureDetails(read.failures)));
+    // The copy of the indicator's settings names the unit even after a settings file was opened.
+    const TSettingsModel& settings = FFrame.Settings();
+    TdataM90 unit = settings.Instrument;
+    if (unit.UnitSerial.isEmpty())
+        unit = settings.Working;
+    QString path;
+    try {
+        path = FHistory->NewBackup(unit.UnitSerial, TSettingsHistory::TKind::Calibration,
+                                   QDateTime::currentDateTime());
+        WriteCalibrationFile(path, FViewer, unit, read.list);
+    } catch (const kx::ViewerError& e) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        throw failed(e.message());
+    }
+    FLastBackup = path;
 }

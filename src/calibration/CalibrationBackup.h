@@ -10,6 +10,7 @@
 
 class TCalibrationFrame;
 class TIniFile;
+class TSettingsHistory;
 class TdataM90;
 
 // The program as a backup names it: product name and version (major, ".", minor and
@@ -60,6 +61,12 @@ public:
     static inline const QString FileFilter = QStringLiteral("Calibration files (*.cal);;All files (*.*)");
 
     explicit TCalibrationBackup(TCalibrationFrame& frame, TViewerVersion viewer = GetViewerVersion());
+
+    // Where a restore first keeps the calibration the indicator holds; none (the default): no
+    // backup. A restore whose backup cannot be made sends nothing and raises why.
+    void SetHistory(const TSettingsHistory* history) { FHistory = history; }
+    // The backup the last restore made; empty when it made none.
+    const QString& LastBackup() const { return FLastBackup; }
 
     // The two page buttons: a file dialog, then the save or the load in the calibration frame.
     void btnBackupCalClick();
@@ -113,8 +120,11 @@ public:
     bool LoadCalibrationFile(const QString& fileName);
 
 private:
+    void BackUpBeforeRestore();
     void LogBackup(const QList<TBlockFailure>& failures, const QString& fileName);
 
     TCalibrationFrame& FFrame;
     TViewerVersion FViewer;
+    const TSettingsHistory* FHistory = nullptr;
+    QString FLastBackup;
 };

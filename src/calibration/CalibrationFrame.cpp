@@ -2,6 +2,7 @@
 
 #include "CalibrationHost.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
@@ -15,15 +16,15 @@ void TCalibrationFrame::BeginCalibration()
 {
     FBusy = true;
     FHost.SetCalibrating(true);
-    FLink.CalibrationBusy = true;
+    FLink.SetCalibrationBusy(true);
     // A reply to a poll already on its way arrives and is consumed before the first command.
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     FHost.ShowCalibrationDisplay(BusyDisplay);
 }
 
 void TCalibrationFrame::EndCalibration()
 {
-    FLink.CalibrationBusy = false;
+    FLink.SetCalibrationBusy(false);
     FHost.SetCalibrating(false);
     FHost.UpdateStatusText();
     FBusy = false;
@@ -63,15 +64,15 @@ void TCalibrationFrame::RequireConnection() const
 bool TCalibrationFrame::Command(const QByteArray& command, int ticks)
 {
     FLog.Sent(command);
-    return FLink.TransactTimed(command, false, ticks > 0 ? ticks : FLink.ResponseTimeout,
+    return FLink.TransactTimed(command, false, ticks > 0 ? ticks : FLink.ResponseTimeout(),
                                &TCommandLink::CheckedAckReply);
 }
 
-std::optional<qint32> TCalibrationFrame::Query(const QByteArray& query, const QByteArray& mnemonic)
+std::optional<qint32> TCalibrationFrame::Query(kx::Cmd cmd)
 {
-    if (!FLink.Transact(query, false, &TCommandLink::IntegerReply, mnemonic))
+    if (!FLink.Transact(kx::Query(cmd), false, &TCommandLink::IntegerReply, kx::Mnemonic(cmd)))
         return std::nullopt;
-    return FLink.ReplyValue;
+    return FLink.ReplyValue();
 }
 
 bool TCalibrationFrame::AskSaveCalibration(const QString& question)
@@ -88,7 +89,7 @@ bool TCalibrationFrame::AskSaveCalibration(const QString& question)
 
 void TCalibrationFrame::StoreCalibration()
 {
-    if (!Command("TDD1;"))
+    if (!Command(kx::Command(kx::Cmd::TDD, 1) + ';'))
         throw kx::ViewerError(QStringLiteral("Save settings to indicator failed"));
     FSettings.SetInStep(false);
 }

@@ -4,6 +4,7 @@
 // command and query transactions, the question that stores a calibration, and the settings
 // read after the actions that change the calibration.
 #include "CalibrationLog.h"
+#include "CommandTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     // response time-out.
     bool Command(const QByteArray& command, int ticks = 0);
     // A query answered by an integer from -99999 to 999999; none on time-out.
-    std::optional<qint32> Query(const QByteArray& query, const QByteArray& mnemonic);
+    std::optional<qint32> Query(kx::Cmd cmd);
     // "Save calibration in indicator?": Yes sends "TDD1;"; true when it was stored. question:
     // another text for the question.
     bool AskSaveCalibration(const QString& question = {});

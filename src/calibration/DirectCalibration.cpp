@@ -2,6 +2,7 @@
 
 #include "CalibrationFrame.h"
 #include "CalibrationHost.h"
+#include "CommandTable.h"
 #include "SettingsModel.h"
 #include "ViewerError.h"
 
@@ -48,9 +49,9 @@ void TDirectCalibration::btnCalDirectClick(const QString& zeroText, const QStrin
             Fail("Invalid mV/V span value. Calibration failed.");
         record.DirectSpan = *span;
         CheckSignals(*zero, *span);
-        if (!FFrame.Command("LDW" + QByteArray::number(*zero), SignalWriteTicks))
+        if (!FFrame.Command(kx::Command(kx::Cmd::LDW, *zero), SignalWriteTicks))
             Fail("Writing mV/V zero calibration value failed");
-        if (!FFrame.Command("LWT" + QByteArray::number(*span), SignalWriteTicks))
+        if (!FFrame.Command(kx::Command(kx::Cmd::LWT, *span), SignalWriteTicks))
             Fail("Writing mV/V span calibration value failed");
         const bool saved = FFrame.AskSaveCalibration();
         FFrame.Log().End(saved ? QStringLiteral("done, saved") : QStringLiteral("done, not saved"));

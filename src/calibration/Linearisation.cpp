@@ -2,6 +2,7 @@
 
 #include "CalibrationFrame.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "SettingsModel.h"
 #include "ValueText.h"
 #include "ViewerError.h"
@@ -34,11 +35,10 @@ void TLinearisation::BtnLSetClick(int selectedRow, const QByteArray& weight)
         FFrame.Log().Describe(QStringLiteral("Linearisation point %1 set at %2")
                                   .arg(point)
                                   .arg(QString::fromLatin1(weight.trimmed())));
-        const QByteArray command =
-            "LIC" + QByteArray::number(point) + ',' + QByteArray::number(TextToCounts(weight));
-        if (!FFrame.Command(command, SetTimeoutFactor * FFrame.Link().ResponseTimeout))
+        const QByteArray command = kx::Command(kx::Cmd::LIC, point, TextToCounts(weight));
+        if (!FFrame.Command(command, SetTimeoutFactor * FFrame.Link().ResponseTimeout()))
             Fail("Setting linearisation point failed");
-        if (!ReadBackPoint("LIC?" + QByteArray::number(point), point))
+        if (!ReadBackPoint(kx::Query(kx::Cmd::LIC, point), point))
             Fail("Reading back linearisation point failed");
         FFrame.AskSaveCalibration();
         return false;
@@ -51,9 +51,9 @@ void TLinearisation::BtnLClearClick(int selectedRow)
         FFrame.Log().Begin(QStringLiteral("Linearisation point cleared"));
         const int point = SelectedPoint(selectedRow);
         FFrame.Log().Describe(QStringLiteral("Linearisation point %1 cleared").arg(point));
-        if (!FFrame.Command("LIC" + QByteArray::number(point) + ';'))
+        if (!FFrame.Command(kx::Command(kx::Cmd::LIC, point) + ';'))
             Fail("Clearing linearisation point failed");
-        if (!ReadBackPoint("LIC?" + QByteArray::number(point) + ';', point))
+        if (!ReadBackPoint(kx::Query(kx::Cmd::LIC, point) + ';', point))
             Fail("Reading back linearisation point failed");
         FFrame.AskSaveCalibration();
         return false;
@@ -72,7 +72,7 @@ bool TLinearisation::ReadBackPoint(const QByteArray& query, int point)
                          settings.Working.LinWeight.at(n - 1) = weight;
                      });
     const bool read =
-        link.Transact(query, false, &TCommandLink::LicReply, "LIC" + QByteArray::number(point) + ',');
+        link.Transact(query, false, &TCommandLink::LicReply, kx::Command(kx::Cmd::LIC, point) + ',');
     if (read)
         settings.NotifyChanged();
     return read;

@@ -3,6 +3,7 @@
 #include "CalibrationFrame.h"
 #include "CalibrationHost.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "MvEntry.h"
 #include "SettingsLists.h"
@@ -53,18 +54,18 @@ void TZeroSpanCalibration::BTnSpanClick(bool withLoads, const QByteArray& spanWe
 
 void TZeroSpanCalibration::ZeroWithLoads()
 {
-    if (!FFrame.Command("LDW;"))
+    if (!FFrame.Command(kx::Command(kx::Cmd::LDW) + ';'))
         Fail("Initiating zero calibration failed");
-    const int status = PollCalibrationStatus("LDW?", "LDW");
+    const int status = PollCalibrationStatus(kx::Cmd::LDW);
     Finish(QStringLiteral("Zero calibration"), status);
 }
 
 void TZeroSpanCalibration::ZeroBySignal()
 {
-    const QByteArray text = AskSignal("VAL?", "VAL", QStringLiteral("Enter Zero Signal"),
+    const QByteArray text = AskSignal(kx::Cmd::VAL, QStringLiteral("Enter Zero Signal"),
                                       "Reading mV/V value failed", "mV/V zero calibration cancelled");
     FFrame.Log().Describe(QStringLiteral("Zero, %1 mV/V").arg(QString::fromLatin1(text)));
-    if (!FFrame.Command("LDW" + QByteArray::number(TextToCounts(text)), SignalWriteTicks))
+    if (!FFrame.Command(kx::Command(kx::Cmd::LDW, TextToCounts(text)), SignalWriteTicks))
         Fail("Writing mV/V zero calibration value failed");
     Finish(QStringLiteral("mV/V zero calibration"), 0);
 }
@@ -76,31 +77,30 @@ void TZeroSpanCalibration::SpanWithLoads(const QByteArray& spanWeight)
         QStringLiteral("Span, %1 %2")
             .arg(QString::fromLatin1(spanWeight.trimmed()),
                  QString::fromLatin1(SettingsLists::Entry(SettingsLists::Units(), record.Units))));
-    if (!FFrame.Command("CWT" + QByteArray::number(TextToCounts(spanWeight))))
+    if (!FFrame.Command(kx::Command(kx::Cmd::CWT, TextToCounts(spanWeight))))
         Fail("Setting calibration weight failed");
-    if (!FFrame.Command("LWT;"))
+    if (!FFrame.Command(kx::Command(kx::Cmd::LWT) + ';'))
         Fail("Initiating span calibration failed");
-    const int status = PollCalibrationStatus("LWT?", "LWT");
+    const int status = PollCalibrationStatus(kx::Cmd::LWT);
     Finish(QStringLiteral("Span calibration"), status);
 }
 
 void TZeroSpanCalibration::SpanBySignal()
 {
     const QByteArray text =
-        AskSignal("LWT?", "LWT", QStringLiteral("Enter Fullscale Span Signal"),
+        AskSignal(kx::Cmd::LWT, QStringLiteral("Enter Fullscale Span Signal"),
                   "Reading mV/V span calibration value failed", "mV/V span calibration cancelled");
     FFrame.Log().Describe(QStringLiteral("Span, %1 mV/V").arg(QString::fromLatin1(text)));
-    if (!FFrame.Command("LWT" + QByteArray::number(TextToCounts(text)), SignalWriteTicks))
+    if (!FFrame.Command(kx::Command(kx::Cmd::LWT, TextToCounts(text)), SignalWriteTicks))
         Fail("Writing mV/V span calibration value failed");
     Finish(QStringLiteral("mV/V span calibration"), 0);
 }
 
 // The present value, in 0.0001 mV/V, is offered for the technician to change.
-QByteArray TZeroSpanCalibration::AskSignal(const QByteArray& query, const QByteArray& mnemonic,
-                                           const QString& prompt, const char* readFailed,
+QByteArray TZeroSpanCalibration::AskSignal(kx::Cmd cmd, const QString& prompt, const char* readFailed,
                                            const char* cancelled)
 {
-    const std::optional<qint32> present = FFrame.Query(query, mnemonic);
+    const std::optional<qint32> present = FFrame.Query(cmd);
     if (!present)
         Fail(readFailed);
     QByteArray text = CountsToText(*present, 4, FFrame.DecimalSeparator());
@@ -123,13 +123,13 @@ void TZeroSpanCalibration::Finish(const QString& what, int status)
     FFrame.Host().ReportCalibration(QStringLiteral("%1 done (%2).").arg(what, where));
 }
 
-int TZeroSpanCalibration::PollCalibrationStatus(const QByteArray& query, const QByteArray& mnemonic)
+int TZeroSpanCalibration::PollCalibrationStatus(kx::Cmd cmd)
 {
     int counter = DoneCount;
     int status = 0;
     while (counter > 0) {
         FFrame.Link().WaitTicks(TicksBetweenQueries);
-        const std::optional<qint32> value = FFrame.Query(query, mnemonic);
+        const std::optional<qint32> value = FFrame.Query(cmd);
         if (!value)
             return -1;
         status = *value;

@@ -2,6 +2,8 @@
 // TZeroSpanCalibration: zero and span, with loads on the scale (the indicator measures and
 // is polled until it reports done) or, in the weighing mode "Direct", by typing in the load
 // cell signal in mV/V.
+#include "CommandTable.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,7 @@ public:
     // Polls the status query until the indicator has answered 0 five times since its last
     // 1, or answers an error code (shown), or a query fails. The last status, or -1 when a
     // query failed.
-    int PollCalibrationStatus(const QByteArray& query, const QByteArray& mnemonic);
+    int PollCalibrationStatus(kx::Cmd cmd);
     // The text of a status code above 100; empty for codes without one.
     static QString StatusText(int code);
     static QString CalibrationErrorText(int code);
@@ -37,8 +39,7 @@ private:
     void ZeroBySignal();
     void SpanWithLoads(const QByteArray& spanWeight);
     void SpanBySignal();
-    QByteArray AskSignal(const QByteArray& query, const QByteArray& mnemonic, const QString& prompt,
-                         const char* readFailed, const char* cancelled);
+    QByteArray AskSignal(kx::Cmd cmd, const QString& prompt, const char* readFailed, const char* cancelled);
     void Finish(const QString& what, int status);
 
     TCalibrationFrame& FFrame;

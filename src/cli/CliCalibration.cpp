@@ -8,6 +8,7 @@
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "ReadSettingsWorkflow.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflowHost.h"
 #include "dmViewer.h"
@@ -121,7 +122,14 @@ int RestoreCal(TCliContext& context)
     const QString refusal = Refusal(context, restore);
     if (!refusal.isEmpty())
         throw kx::ViewerError(refusal);
+    const TSettingsHistory history = CliHistory(context);
+    if (!context.options.isSet(QStringLiteral("no-backup")))
+        backup.SetHistory(&history);
     backup.RestoreAccepted(restore);
+    if (!backup.LastBackup().isEmpty())
+        context.Progress(
+            QStringLiteral("Calibration of %1 kept in %2")
+                .arg(QString::fromLatin1(run->settings.Instrument.UnitSerial), backup.LastBackup()));
     if (!run->host.LastReadOk())
         throw kx::ViewerError(QStringLiteral("Calibration restored, but reading the settings again failed"));
     context.out
@@ -160,6 +168,7 @@ TCliVerb CliRestoreCalVerb()
     verb.options << QCommandLineOption(OtherUnit,
                                        QStringLiteral("With --restore-cal and --yes: restore a calibration "
                                                       "saved from another indicator (model or serial "
-                                                      "number differ)."));
+                                                      "number differ)."))
+                 << CliNoBackupOption();
     return verb;
 }

@@ -1,5 +1,6 @@
 // --query COMMAND: sends one command through the instrument's transaction and prints the reply.
 #include "CliVerbs.h"
+#include "CommandTable.h"
 #include "Instrument.h"
 
 TCliVerb CliQueryVerb()
@@ -7,8 +8,9 @@ TCliVerb CliQueryVerb()
     TCliVerb verb;
     verb.name = QStringLiteral("query");
     verb.options << QCommandLineOption(QStringLiteral("query"),
-                                       QStringLiteral("Send COMMAND (IDN? for instance) to the indicator and "
-                                                      "print its reply."),
+                                       QStringLiteral("Send COMMAND (%1 for instance) to the indicator and "
+                                                      "print its reply.")
+                                           .arg(QLatin1String(kx::Query(kx::Cmd::IDN))),
                                        QStringLiteral("COMMAND"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("query")); };
     verb.run = [](TCliContext& context) {
@@ -24,7 +26,7 @@ TCliVerb CliQueryVerb()
             link.EndTransaction(true);
         };
         const auto refusal = [&](const QByteArray& text) {
-            if (text == "?")
+            if (text == kx::RefusalWord)
                 link.EndTransaction(false);
             else
                 anyReply(text);

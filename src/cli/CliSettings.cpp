@@ -3,6 +3,7 @@
 #include "ConsoleHost.h"
 #include "Instrument.h"
 #include "SettingsCommands.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "dmViewer.h"
 
@@ -72,7 +73,8 @@ TCliVerb CliWriteSettingsVerb()
                               QStringLiteral("DIGITS"))
         << QCommandLineOption(QStringLiteral("dry-run"),
                               QStringLiteral("With --write-settings: print the setting commands that "
-                                             "would be written, and write none."));
+                                             "would be written, and write none."))
+        << CliNoBackupOption();
     verb.wants = [](const QCommandLineParser& parsed) {
         return parsed.isSet(QStringLiteral("write-settings"));
     };
@@ -97,9 +99,12 @@ TCliVerb CliWriteSettingsVerb()
         TSettingsModel settings;
         TConsoleHost host(context.instrument.Link(), settings, context.progress);
         host.Passcode = passcode;
-        return SettingsCommands::WriteSettings(context.instrument.Link(), host, settings, lines, path,
-                                               context.options.isSet(QStringLiteral("dry-run")),
-                                               {context.out, context.err, context.progress});
+        const TSettingsHistory history = CliHistory(context);
+        const bool backup = !context.options.isSet(QStringLiteral("no-backup"));
+        return SettingsCommands::WriteSettings(
+            context.instrument.Link(), host, settings, lines, path,
+            context.options.isSet(QStringLiteral("dry-run")), {context.out, context.err, context.progress},
+            backup ? &history : nullptr, context.config.DecimalPointChar());
     };
     return verb;
 }

@@ -3,15 +3,17 @@
 #include <cmath>
 
 // One line per verb: the function (in the verb's own file) that describes it.
-#define KX_CLI_VERBS(X)                                                                                    \
-    X(CliQueryVerb)                                                                                    \
-    X(CliDiscoverVerb)                                                                                 \
-    X(CliReadSettingsVerb)                                                                             \
-    X(CliWriteSettingsVerb)                                                                            \
-    X(CliReportVerb)                                                                                   \
-    X(CliLogVerb)                                                                                      \
-    X(CliBackupCalVerb)                                                                                \
-    X(CliRestoreCalVerb)
+#define KX_CLI_VERBS(X)                                                                                      \
+    X(CliQueryVerb)                                                                                          \
+    X(CliDiscoverVerb)                                                                                       \
+    X(CliReadSettingsVerb)                                                                                   \
+    X(CliWriteSettingsVerb)                                                                                  \
+    X(CliReportVerb)                                                                                         \
+    X(CliLogVerb)                                                                                            \
+    X(CliBackupCalVerb)                                                                                      \
+    X(CliRestoreCalVerb)                                                                                     \
+    X(CliDiffVerb)                                                                                           \
+    X(CliHistoryVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -19,6 +19,7 @@
 class TdatViewer;
 class TCommandLink;
 class TInstrument;
+class TSettingsHistory;
 struct TConnectTarget;
 
 // Thrown by a verb for arguments it cannot use: the run ends with exit code 2.
@@ -75,6 +76,13 @@ struct TCliVerb {
 // error naming the option.
 double CliNumberOption(const QCommandLineParser& parsed, const QString& name, double min, double max,
                        double fallback, bool whole);
+
+// --no-backup, which the verbs that change the indicator share.
+QCommandLineOption CliNoBackupOption();
+// --json, which the verbs with machine-readable output share.
+QCommandLineOption CliJsonOption();
+// The backups of this run's configuration (its history folder).
+TSettingsHistory CliHistory(const TCliContext& context);
 
 // Every verb the program knows, in the order --help lists them.
 const std::vector<TCliVerb>& CliVerbs();

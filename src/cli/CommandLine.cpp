@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -152,9 +153,16 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     QList<QCommandLineOption> all{helpOption,    versionOption, configOption,
                                   connectOption, yesOption,     quietOption};
     parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption});
+    QStringList added;
     for (const TCliVerb& v : CliVerbs()) {
-        parser.addOptions(v.options);
-        all << v.options;
+        // An option several verbs share (--json) is added once.
+        for (const QCommandLineOption& option : v.options) {
+            if (added.contains(option.names().constFirst()))
+                continue;
+            added << option.names().constFirst();
+            parser.addOption(option);
+            all << option;
+        }
     }
     if (!parser.parse(arguments))
         return Refuse(error, parser.errorText());
@@ -178,11 +186,18 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     if (help || version)
         return true;
     // What no verb takes would otherwise open the window, where a script waits for ever.
+    // An option several verbs share (--json) is the running verb's own too.
+    const auto ownOption = [&](const QString& name) {
+        return verb &&
+               std::any_of(verb->options.cbegin(), verb->options.cend(),
+                           [&](const QCommandLineOption& o) { return o.names().constFirst() == name; });
+    };
     for (const TCliVerb& v : CliVerbs()) {
         if (&v == verb)
             continue;
         for (qsizetype i = 1; i < v.options.size(); ++i)
-            if (parser.isSet(v.options[i].names().constFirst()))
+            if (parser.isSet(v.options[i].names().constFirst()) &&
+                !ownOption(v.options[i].names().constFirst()))
                 return Refuse(error, QStringLiteral("--%1 works only with --%2")
                                          .arg(v.options[i].names().constFirst(), v.name));
     }

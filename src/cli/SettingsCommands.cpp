@@ -3,14 +3,18 @@
 #include "CommandLink.h"
 #include "ConsoleHost.h"
 #include "ReadSettingsWorkflow.h"
+#include "SettingsDiff.h"
 #include "SettingsFile.h"
 #include "SettingsFileActions.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "SettingsReport.h"
 #include "ViewerError.h"
 #include "WriteSettingsWorkflow.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -88,6 +92,10 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
             io.out << QString::fromLatin1(line) << '\n';
         io.out.flush();
         return 0;
+    case TOutcome::BackupFailed:
+        io.err << "Writing the settings failed: " << write.Failure() << " (--no-backup writes without one)"
+               << Qt::endl;
+        return 1;
     case TOutcome::PasscodeCancelled:
         io.err << "The indicator needs a passcode (--passcode DIGITS): nothing written" << Qt::endl;
         return 1;
@@ -97,6 +105,16 @@ int WriteOutcome(TWriteSettingsWorkflow& write, TWriteSettingsWorkflow::TOutcome
                << Qt::endl;
         return 1;
     }
+}
+
+void JsonLine(QTextStream& out, const QJsonObject& object)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
+}
+
+QString Stamp(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(Qt::ISODate) : QString();
 }
 
 } // namespace
@@ -135,7 +153,8 @@ int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& pa
 }
 
 int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
-                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io)
+                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io,
+                  const TSettingsHistory* history, char separator)
 {
     host.ReadOrFail();
     TSettingsFileActions files(link, settings, host);
@@ -148,7 +167,75 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
         return 1;
     }
     TWriteSettingsWorkflow write(link, settings, host);
-    return WriteOutcome(write, write.Run(dryRun), io);
+    write.SetHistory(history, false);
+    const TdataM90 held = settings.Instrument;
+    write.OnBackup = [&](const QString& path) {
+        io.progress << "Settings of " << QString::fromLatin1(held.UnitSerial) << " kept in " << path
+                    << Qt::endl;
+    };
+    const TWriteSettingsWorkflow::TOutcome outcome = write.Run(dryRun);
+    const int code = WriteOutcome(write, outcome, io);
+    // What reached the indicator, also when the write broke off after some of it.
+    if (!dryRun) {
+        for (const TSettingChange& change : CompareSettings(held, settings.Instrument, separator))
+            io.out << change.Text() << '\n';
+        io.out.flush();
+    }
+    return code;
+}
+
+int Diff(const TdataM90& base, const QList<QByteArray>& lines, bool json, char separator, TStreams io)
+{
+    const QList<TSettingChange> changes = CompareSettings(base, WithFileLines(base, lines), separator);
+    for (const TSettingChange& change : changes) {
+        if (json)
+            JsonLine(io.out, {{QStringLiteral("page"), change.page},
+                              {QStringLiteral("setting"), change.setting},
+                              {QStringLiteral("from"), change.before},
+                              {QStringLiteral("to"), change.after}});
+        else
+            io.out << change.Text() << '\n';
+    }
+    io.out.flush();
+    if (changes.isEmpty())
+        io.progress << "No setting differs" << Qt::endl;
+    return changes.isEmpty() ? 0 : 1;
+}
+
+int History(const TSettingsHistory& history, const QString& serial, bool json, TStreams io)
+{
+    if (serial.isEmpty()) {
+        const QList<TSettingsHistory::TUnit> units = history.Units();
+        for (const TSettingsHistory::TUnit& unit : units) {
+            if (json)
+                JsonLine(io.out, {{QStringLiteral("serial"), unit.serial},
+                                  {QStringLiteral("backups"), unit.backups},
+                                  {QStringLiteral("latest"), Stamp(unit.latest)},
+                                  {QStringLiteral("folder"), unit.folder}});
+            else
+                io.out << unit.serial << '\t' << unit.backups << '\t' << Stamp(unit.latest) << '\t'
+                       << unit.folder << '\n';
+        }
+        io.out.flush();
+        if (units.isEmpty())
+            io.progress << "No backups in " << history.Root() << Qt::endl;
+        return 0;
+    }
+    const QList<TSettingsHistory::TBackup> backups = history.Backups(serial);
+    if (backups.isEmpty())
+        throw kx::ViewerError(QStringLiteral("No backups of %1 in %2").arg(serial, history.Root()));
+    for (const TSettingsHistory::TBackup& backup : backups) {
+        const QString kind = TSettingsHistory::KindName(backup.kind);
+        if (json)
+            JsonLine(io.out, {{QStringLiteral("serial"), backup.serial},
+                              {QStringLiteral("path"), backup.path},
+                              {QStringLiteral("date"), Stamp(backup.when)},
+                              {QStringLiteral("kind"), kind}});
+        else
+            io.out << backup.path << '\t' << Stamp(backup.when) << '\t' << kind << '\n';
+    }
+    io.out.flush();
+    return 0;
 }
 
 namespace

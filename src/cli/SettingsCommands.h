@@ -9,7 +9,9 @@
 
 class TCommandLink;
 class TConsoleHost;
+class TSettingsHistory;
 class TSettingsModel;
+class TdataM90;
 
 namespace SettingsCommands
 {
@@ -33,9 +35,21 @@ QList<QByteArray> ReadSettingsFile(const QString& path);
 // --write-settings FILE [--passcode DIGITS] [--dry-run]: the host's settings read, the lines
 // of the file (read before connecting, so a bad file sends nothing) opened into the working
 // record as Open does, then the write workflow (the host holds the passcode). A dry run
-// prints the commands the write would send and sends none of them.
+// prints the commands the write would send and sends none of them. With a history, what the
+// indicator held (as just read) is kept there before anything is written, and a write whose
+// backup cannot be made writes nothing. What the write changed follows its summary line, one
+// setting a line ("Units: kg -> lb").
 int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
-                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io);
+                  const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io,
+                  const TSettingsHistory* history = nullptr, char separator = '.');
+// --diff: what writing the lines over base would change, one setting a line ("Units: kg ->
+// lb"), or with json one JSON object a line ({"page", "setting", "from", "to"}). 0 when
+// nothing differs, 1 otherwise.
+int Diff(const TdataM90& base, const QList<QByteArray>& lines, bool json, char separator, TStreams io);
+// --history [SERIAL]: the units of the history (serial, backups, latest, folder), or the
+// backups of one (path, date, kind), one a line, tab-separated or as JSON objects. A serial
+// with no backups is an error (kx::ViewerError).
+int History(const TSettingsHistory& history, const QString& serial, bool json, TStreams io);
 // --report FILE [--pdf OUT]: the report of a settings file ("-": standard input) on standard
 // output, or as a PDF ("-": on standard output).
 int Report(const QString& path, const QString& pdfPath, char separator, TStreams io);

@@ -1,5 +1,6 @@
 #include "CommandLink.h"
 
+#include "CommandTable.h"
 #include "SecretText.h"
 
 #include <QEventLoop>
@@ -122,13 +123,13 @@ QByteArray TCommandLink::AddressPrefix(int address)
 // for the outer call to come back.
 void TCommandLink::ReceiveData(const QByteArray& data)
 {
-    if (Closing)
+    if (FClosing)
         return;
     if (FRxInput.isEmpty())
         FRxInput = data;
     else
         FRxInput.append(data);
-    while (FRxInputPos < FRxInput.size() && !Closing) {
+    while (FRxInputPos < FRxInput.size() && !FClosing) {
         const char* bytes = FRxInput.constData();
         const qsizetype size = FRxInput.size();
         qsizetype stop = FRxInputPos;
@@ -193,7 +194,7 @@ void TCommandLink::EndReply(char terminator)
         if (FTransactionWaiting)
             EndTransaction(TTransactResult::Unreadable);
         else
-            emit ReplyDropped(LinkMode);
+            emit ReplyDropped(FLinkMode);
         return;
     }
     if (reply.isEmpty())
@@ -225,17 +226,17 @@ void TCommandLink::DispatchReply(const QByteArray& reply)
 void TCommandLink::DispatchPending()
 {
     FDispatching = true;
-    while (!FPendingReplies.isEmpty() && !Closing)
+    while (!FPendingReplies.isEmpty() && !FClosing)
         DispatchOne(FPendingReplies.takeFirst());
     FDispatching = false;
-    if (Closing)
+    if (FClosing)
         FPendingReplies.clear();
 }
 
 void TCommandLink::DispatchOne(const QByteArray& reply)
 {
-    PollWaitTicks = 0;
-    ReplyTimeoutTicks = ResponseTimeout;
+    FPollWaitTicks = 0;
+    FReplyTimeoutTicks = FResponseTimeout;
     emit StatusText(1, reply);
     emit TerminalLine(reply);
     // Whether the reply may end a transaction is decided before any handler runs; a reply
@@ -253,22 +254,22 @@ void TCommandLink::DispatchOne(const QByteArray& reply)
 
 void TCommandLink::RouteReply(const QByteArray& reply)
 {
-    switch (LinkMode) {
+    switch (FLinkMode) {
     case lmDisplay:
     case lmCalibration: {
         // Display data is hexadecimal; the reply to a status query is read the same way.
-        FParser.Parse(reply, LastPoll == pkStatus);
+        FParser.Parse(reply, FLastPoll == pkStatus);
         if (FTransactionWaiting)
             break;
         QByteArray displayData;
         FParser.GetText(0, displayData, 12, 100);
-        emit DisplayData(LinkMode, displayData);
+        emit DisplayData(FLinkMode, displayData);
         break;
     }
     case lmLog:
     case lmReadTransfer:
     case lmWriteTransfer:
-        emit ModeReply(LinkMode, reply);
+        emit ModeReply(FLinkMode, reply);
         break;
     default:
         break;
@@ -303,7 +304,7 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
         FLastResult = FLost ? TTransactResult::ConnectionLost : TTransactResult::NotConnected;
         return false;
     }
-    ReplyText = replyPrefix;
+    FReplyText = replyPrefix;
     FTransactionTicks = std::max(ticks, 1); // no count at all would wait for ever
     FTransactionWaiting = true;
     FTimedOut = false;
@@ -326,7 +327,7 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
     const bool accepted = FLastResult == TTransactResult::Answered;
     // Signalled here and not in the tick that noticed the time-out: a box run from inside a
     // timer's slot would hold that timer, and the polls with it, until it is closed.
-    if (!accepted && !Closing)
+    if (!accepted && !FClosing)
         emit TransactionFailed(FLastResult, MaskPasscode(command), FRefusal);
     return accepted;
 }
@@ -334,13 +335,13 @@ bool TCommandLink::TransactTimed(const QByteArray& command, bool useStxEtx, int 
 bool TCommandLink::Transact(const QByteArray& command, bool useStxEtx, TLinkAcceptor acceptor,
                             const QByteArray& replyPrefix)
 {
-    return TransactTimed(command, useStxEtx, ResponseTimeout, acceptor, replyPrefix);
+    return TransactTimed(command, useStxEtx, FResponseTimeout, acceptor, replyPrefix);
 }
 
 bool TCommandLink::Transact(const QByteArray& command, bool useStxEtx, TReplyAcceptor acceptor,
                             const QByteArray& replyPrefix)
 {
-    return TransactTimed(command, useStxEtx, ResponseTimeout, std::move(acceptor), replyPrefix);
+    return TransactTimed(command, useStxEtx, FResponseTimeout, std::move(acceptor), replyPrefix);
 }
 
 void TCommandLink::WaitTicks(int n)
@@ -384,7 +385,7 @@ void TCommandLink::RunNestedUntil(const std::function<bool()>& done)
         DispatchPending();
     FDispatching = false;
     const auto restore = qScopeGuard([this, wasDispatching] { FDispatching = wasDispatching; });
-    while (!done() && !Closing) {
+    while (!done() && !FClosing) {
         QEventLoop loop;
         FNestedLoops.push_back(&loop);
         const int code = loop.exec();
@@ -407,14 +408,14 @@ void TCommandLink::LinkTick(const std::function<void()>& pollStep)
 {
     if (FWaitTicksLeft > 0)
         --FWaitTicksLeft;
-    if (ReplyTimeoutTicks > 0 && --ReplyTimeoutTicks == 0) {
+    if (FReplyTimeoutTicks > 0 && --FReplyTimeoutTicks == 0) {
         emit DisplayData(lmDisplay, BlankDisplay);
     }
     if (Connected()) {
-        if (PollWaitTicks == 0 && !FTransactionWaiting && pollStep)
+        if (FPollWaitTicks == 0 && !FTransactionWaiting && pollStep)
             pollStep();
-        if (PollWaitTicks > 0)
-            --PollWaitTicks;
+        if (FPollWaitTicks > 0)
+            --FPollWaitTicks;
     }
     // A line gone during a wait ends it now, not at its time-out.
     if (FTransactionWaiting && !Connected())
@@ -437,13 +438,13 @@ void TCommandLink::ResetLink()
     FRxLine.clear();
     FChunkStart = 0;
     FRxCut = false;
-    PollWaitTicks = 0;
+    FPollWaitTicks = 0;
     FTransactionWaiting = false;
     FTransactionTicks = 0;
-    ReplyTimeoutTicks = ResponseTimeout;
-    PollingSuspended = false;
+    FReplyTimeoutTicks = FResponseTimeout;
+    FPollingSuspended = false;
     FReplyCallback = nullptr;
-    LastPoll = pkNone;
+    FLastPoll = pkNone;
     FLost = false;
 }
 
@@ -452,17 +453,17 @@ void TCommandLink::ResetLink()
 
 void TCommandLink::AckReply(const QByteArray& reply)
 {
-    if (reply == "0")
+    if (reply == kx::AckWord)
         EndTransaction(true);
-    else if (reply == "?")
+    else if (reply == kx::RefusalWord)
         EndTransaction(false);
 }
 
 void TCommandLink::CheckedAckReply(const QByteArray& reply)
 {
-    if (reply == "0") {
+    if (reply == kx::AckWord) {
         EndTransaction(true);
-    } else if (reply == "?") {
+    } else if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
     }
@@ -470,24 +471,24 @@ void TCommandLink::CheckedAckReply(const QByteArray& reply)
 
 void TCommandLink::TextReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::InvalidSetting;
         EndTransaction(false);
         return;
     }
-    ReplyText = reply;
+    FReplyText = reply;
     EndTransaction(true);
 }
 
 // The transaction's prefix stands in for the mnemonic the reply does not carry.
 bool TCommandLink::ParsePrefixed(const QByteArray& reply)
 {
-    return FParser.Parse(ReplyText + reply, false, true);
+    return FParser.Parse(FReplyText + reply, false, true);
 }
 
 void TCommandLink::IntegerReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;
@@ -496,13 +497,13 @@ void TCommandLink::IntegerReply(const QByteArray& reply)
     ParsePrefixed(reply);
     if (!FParser.GetInteger(0, value, -99999, 999999))
         return;
-    ReplyValue = value;
+    FReplyValue = value;
     EndTransaction(true);
 }
 
 void TCommandLink::WfpReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;
@@ -512,13 +513,13 @@ void TCommandLink::WfpReply(const QByteArray& reply)
     if (!FParser.GetInteger(0, value, 1, 9999))
         return;
     emit ProtectedPort(value - 1);
-    ReplyValue = value;
+    FReplyValue = value;
     EndTransaction(true);
 }
 
 void TCommandLink::LicReply(const QByteArray& reply)
 {
-    if (reply == "?") {
+    if (reply == kx::RefusalWord) {
         FRefusal = TRefusal::NotResponding;
         EndTransaction(false);
         return;

@@ -60,17 +60,47 @@ public:
     bool Connected() const { return FIOInterface && FIOInterface->Connected(); }
 
     // --- state the owner reads and sets (poll ticks where a count) ---
-    TLinkMode LinkMode = lmIdle;
-    int ResponseTimeout = 0;
-    int PollWaitTicks = 0;
-    int ReplyTimeoutTicks = 0;
-    TPollKind LastPoll = pkNone;
-    int UnitAddress = 99;
-    bool Closing = false;          // the window closes: nothing received is handled
-    bool PollingSuspended = false; // settings workflows run: no poll
-    bool CalibrationBusy = false;  // a calibration action runs: no display poll
-    QByteArray ReplyText;          // the transaction's prefix; TextReply stores the reply here
-    qint32 ReplyValue = 0;         // from the last IntegerReply or WfpReply
+    // What replies are for.
+    TLinkMode LinkMode() const { return FLinkMode; }
+    void SetLinkMode(TLinkMode mode) { FLinkMode = mode; }
+    // The response time-out: how long a transaction waits and a poll holds the next one.
+    int ResponseTimeout() const { return FResponseTimeout; }
+    void SetResponseTimeout(int ticks) { FResponseTimeout = ticks; }
+    // The address the prefix carries: 1 to 31, or 99 for any unit.
+    int UnitAddress() const { return FUnitAddress; }
+    void SetUnitAddress(int address) { FUnitAddress = address; }
+    // The window closes: nothing received is handled from now on, and a waiting transaction
+    // ends.
+    void BeginClosing() { FClosing = true; }
+    bool Closing() const { return FClosing; }
+    // While suspended (the settings workflows run) no poll goes out.
+    void SuspendPolling() { FPollingSuspended = true; }
+    void ResumePolling() { FPollingSuspended = false; }
+    bool PollingSuspended() const { return FPollingSuspended; }
+    // While a calibration action runs no display poll goes out.
+    void SetCalibrationBusy(bool busy) { FCalibrationBusy = busy; }
+    bool CalibrationBusy() const { return FCalibrationBusy; }
+
+    // The poll gate. A poll or a command of the user went out: no poll for a response
+    // time-out, unless a reply comes first.
+    void HoldPolls() { FPollWaitTicks = FResponseTimeout; }
+    // A poll of this kind went out; it holds the next one.
+    void PollSent(TPollKind kind)
+    {
+        FLastPoll = kind;
+        HoldPolls();
+    }
+    TPollKind LastPoll() const { return FLastPoll; }
+    int PollWaitTicks() const { return FPollWaitTicks; }
+    // Ticks until the Display-page LCD is blanked for want of replies; every reply starts the
+    // count again. A line gone down stops it.
+    int ReplyTimeoutTicks() const { return FReplyTimeoutTicks; }
+    void StopReplyTimeout() { FReplyTimeoutTicks = 0; }
+
+    // The transaction's prefix; TextReply stores the reply here.
+    const QByteArray& ReplyText() const { return FReplyText; }
+    // The number of the last reply IntegerReply or WfpReply accepted.
+    qint32 ReplyValue() const { return FReplyValue; }
 
     bool TransactionWaiting() const { return FTransactionWaiting; }
     int TransactionTicks() const { return FTransactionTicks; }
@@ -182,6 +212,17 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
+    TLinkMode FLinkMode = lmIdle;
+    int FResponseTimeout = 0;
+    int FPollWaitTicks = 0;
+    int FReplyTimeoutTicks = 0;
+    TPollKind FLastPoll = pkNone;
+    int FUnitAddress = 99;
+    bool FClosing = false;
+    bool FPollingSuspended = false;
+    bool FCalibrationBusy = false;
+    QByteArray FReplyText;
+    qint32 FReplyValue = 0;
     std::unique_ptr<TIOIface> FIOInterface;
     Tcommsobj FParser;
     QByteArray FRxLine;

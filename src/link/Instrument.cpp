@@ -1,6 +1,7 @@
 #include "Instrument.h"
 
 #include "ComSettings.h"
+#include "CommandTable.h"
 #include "DeferredDialogs.h"
 #include "DialogService.h"
 #include "IOIfaceConfigure.h"
@@ -28,7 +29,7 @@ TInstrument::~TInstrument()
 
 void TInstrument::Shutdown()
 {
-    FLink->Closing = true;
+    FLink->BeginClosing();
     FTimer->stop();
     if (TIOIface* transport = FLink->Transport()) {
         transport->OnConnect = nullptr;
@@ -40,7 +41,7 @@ void TInstrument::Connect(const TComSettings& values)
 {
     if (Connected() || FConnecting)
         return;
-    FLink->UnitAddress = values.UnitAddress;
+    FLink->SetUnitAddress(values.UnitAddress);
     ConnectTransport(BuildTransport(values));
 }
 
@@ -86,11 +87,18 @@ void TInstrument::TransportConnected()
 void TInstrument::TransportDisconnected()
 {
     LogLine("TFrmMain.FIOInterfaceDisconnect: Disconnected from indicator");
-    FLink->ReplyTimeoutTicks = 0;
+    FLink->StopReplyTimeout();
     // A transaction waiting on the line ends now, not after its time-out.
     FLink->TransportLost();
     emit ConnectedChanged(false);
 }
+
+namespace
+{
+// The stop is sent to this address: every unit on the line stops its output, whichever
+// address the connection was set up with.
+constexpr int StopAddress = 98;
+} // namespace
 
 bool TInstrument::StopAndEnquire()
 {
@@ -103,15 +111,15 @@ bool TInstrument::StopAndEnquire()
         explicit BusyWhile(TInstrument* s) : self(s) { emit self->Busy(true); }
         ~BusyWhile() { emit self->Busy(false); }
     } busy(this);
-    FLink->SendCommand("S98;STP;", false);
-    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress) + "ENU?;", false,
-                           &TCommandLink::IntegerReply, "ENU");
+    FLink->SendCommand(TCommandLink::AddressPrefix(StopAddress) + kx::Command(kx::Cmd::STP) + ';', false);
+    return FLink->Transact(TCommandLink::AddressPrefix(FLink->UnitAddress()) + kx::Query(kx::Cmd::ENU) + ';',
+                           false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::ENU));
 }
 
 void TInstrument::SendUserCommand(const QByteArray& command)
 {
     FLink->SendCommand(command, false);
-    FLink->PollWaitTicks = FLink->ResponseTimeout;
+    FLink->HoldPolls();
 }
 
 void TInstrument::SetPollProvider(TLinkMode mode, TPollCycle::TPollProvider provider)

@@ -41,10 +41,10 @@ public:
     // The enquiry of the last connect sequence was answered.
     bool Answered() const { return FAnswered; }
 
-    void SetResponseTimeout(int ticks) { FLink->ResponseTimeout = ticks; }
-    int ResponseTimeout() const { return FLink->ResponseTimeout; }
-    void SetLinkMode(TLinkMode mode) { FLink->LinkMode = mode; }
-    TLinkMode LinkMode() const { return FLink->LinkMode; }
+    void SetResponseTimeout(int ticks) { FLink->SetResponseTimeout(ticks); }
+    int ResponseTimeout() const { return FLink->ResponseTimeout(); }
+    void SetLinkMode(TLinkMode mode) { FLink->SetLinkMode(mode); }
+    TLinkMode LinkMode() const { return FLink->LinkMode(); }
 
     // Stops the indicator's streaming and asks for its unit number ("S98;STP;", "ENU?;");
     // nothing while another transaction waits. True when the enquiry was answered.
@@ -57,7 +57,7 @@ public:
     // --- polls and ticks ---
     // A subsystem's own poll for its link mode (see TPollCycle::SetPollProvider).
     void SetPollProvider(TLinkMode mode, TPollCycle::TPollProvider provider);
-    TPollKind LastPoll() const { return FLink->LastPoll; }
+    TPollKind LastPoll() const { return FLink->LastPoll(); }
     // One tick: the link's countdowns, at most one poll, then Ticked. The timer calls it.
     void Tick();
     // Stops the tick and hands nothing more on: the owner goes away.

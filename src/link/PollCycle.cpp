@@ -1,5 +1,7 @@
 #include "PollCycle.h"
 
+#include "CommandTable.h"
+
 void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 {
     if (mode < TCommandLink::ModeCount)
@@ -8,15 +10,15 @@ void TPollCycle::SetPollProvider(TLinkMode mode, TPollProvider provider)
 
 void TPollCycle::PollStep()
 {
-    if (FLink.PollingSuspended || FLink.LinkMode >= TCommandLink::ModeCount)
+    if (FLink.PollingSuspended() || FLink.LinkMode() >= TCommandLink::ModeCount)
         return;
-    if (const TPollProvider& provider = FProviders[FLink.LinkMode]) {
+    if (const TPollProvider& provider = FProviders[FLink.LinkMode()]) {
         const QByteArray command = provider();
         if (!command.isEmpty())
             Send(command, pkMode);
         return;
     }
-    if ((FLink.LinkMode == lmDisplay || FLink.LinkMode == lmCalibration) && !FLink.CalibrationBusy)
+    if ((FLink.LinkMode() == lmDisplay || FLink.LinkMode() == lmCalibration) && !FLink.CalibrationBusy())
         DisplayPoll();
 }
 
@@ -26,16 +28,16 @@ void TPollCycle::DisplayPoll()
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        Send(TCommandLink::AddressPrefix(FLink.UnitAddress) + "ESR?;", pkStatus);
+        Send(TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';', pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
-        Send("FPL?;", pkDisplay);
+        static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';
+        Send(displayPoll, pkDisplay);
     }
 }
 
 void TPollCycle::Send(const QByteArray& command, TPollKind kind)
 {
     FLink.SendCommand(command, false);
-    FLink.LastPoll = kind;
-    FLink.PollWaitTicks = FLink.ResponseTimeout;
+    FLink.PollSent(kind);
 }

@@ -1,5 +1,7 @@
 #include "SecretText.h"
 
+#include "CommandTable.h"
+
 namespace
 {
 
@@ -17,9 +19,10 @@ bool StartsCommand(const QByteArray& text, qsizetype at)
 
 QByteArray MaskPasscode(const QByteArray& text)
 {
+    static const QByteArray passcode = kx::Mnemonic(kx::Cmd::PCD);
     QByteArray out = text;
     qsizetype at = 0;
-    while ((at = out.indexOf("PCD", at)) >= 0) {
+    while ((at = out.indexOf(passcode, at)) >= 0) {
         qsizetype digit = at + 3;
         if (StartsCommand(out, at))
             for (; digit < out.size() && IsDigit(out[digit]); ++digit)

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "Instrument.h"
 #include "SettingsLists.h"
@@ -13,6 +14,15 @@ namespace
 constexpr int FirstUnloggable = 7; // Output 5: the first signal only the IO word carries
 constexpr int DualRange = 1;
 constexpr int DualInterval = 2;
+// The sample formats: with the IO word after the status, and without it.
+constexpr int WithIOWordFormat = 12;
+constexpr int WithoutIOWordFormat = 11;
+
+// Samples one after the other until the stop.
+QByteArray ContinuousSamples()
+{
+    return kx::Query(kx::Cmd::MSV, "", 0);
+}
 
 int PowerOfTen(int n)
 {
@@ -45,21 +55,23 @@ bool TLogSampler::Start()
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
     FLastReplyTime = -1;
     SetLogMode(Choices ? Choices().GetLogMode() : lgContinuous);
-    if (FLogMode == lgContinuous && !FLink.PollingSuspended)
-        FLink.SendCommand("MSV?,0;");
+    if (FLogMode == lgContinuous && !FLink.PollingSuspended())
+        FLink.SendCommand(ContinuousSamples() + ';');
     return true;
 }
 
 void TLogSampler::Stop()
 {
     if (FLogMode == lgContinuous)
-        FLink.SendCommand("STP;");
+        FLink.SendCommand(kx::Command(kx::Cmd::STP) + ';');
     SetLogMode(lgStopped);
 }
 
 QByteArray TLogSampler::PollCommand() const
 {
-    return FLogMode == lgPolled ? TCommandLink::AddressPrefix(FLink.UnitAddress) + "MSV?;" : QByteArray();
+    return FLogMode == lgPolled
+               ? TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::MSV) + ';'
+               : QByteArray();
 }
 
 void TLogSampler::Disconnected()
@@ -92,23 +104,25 @@ bool TLogSampler::ChooseOutputFormat()
                 set(false);
         }
     } busy(SetBusy);
-    const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress);
-    FHasIOWord = FLink.Transact(prefix + "COF12;", false, &TCommandLink::AckReply);
+    const QByteArray prefix = TCommandLink::AddressPrefix(FLink.UnitAddress());
+    const QByteArray withIOWord = kx::Command(kx::Cmd::COF, WithIOWordFormat);
+    FHasIOWord = FLink.Transact(prefix + withIOWord + ';', false, &TCommandLink::AckReply);
     if (FHasIOWord)
         return true;
     if (LineGone(FLink.LastResult())) {
-        FFailure = kx::DescribeFailure("COF12", FLink.LastResult());
+        FFailure = kx::DescribeFailure(withIOWord, FLink.LastResult());
         return false;
     }
-    if (FLink.Transact(prefix + "COF11;", false, &TCommandLink::CheckedAckReply))
+    const QByteArray withoutIOWord = kx::Command(kx::Cmd::COF, WithoutIOWordFormat);
+    if (FLink.Transact(prefix + withoutIOWord + ';', false, &TCommandLink::CheckedAckReply))
         return true;
-    FFailure = kx::DescribeFailure("COF11", FLink.LastResult());
+    FFailure = kx::DescribeFailure(withoutIOWord, FLink.LastResult());
     return false;
 }
 
 qint64 TLogSampler::SilenceAllowedMs() const
 {
-    return FPeriodMs + static_cast<qint64>(FLink.ResponseTimeout) * TInstrument::TimerInterval;
+    return FPeriodMs + static_cast<qint64>(FLink.ResponseTimeout()) * TInstrument::TimerInterval;
 }
 
 QString TLogSampler::StreamFailure() const
@@ -136,8 +150,8 @@ QString TLogSampler::UnloggableOutputsText(const TLogChannels& channels)
     }
     if (names.isEmpty())
         return {};
-    return QStringLiteral(
-               "Your indicator doesn't support COF12, therefore the following IOs cannot be logged: ") +
+    return QStringLiteral("Your indicator doesn't support %1, therefore the following IOs cannot be logged: ")
+               .arg(QLatin1String(kx::Command(kx::Cmd::COF, WithIOWordFormat))) +
            names + QStringLiteral(". To log IOs 5 to 8 please upgrade the indicator to R60u or above.");
 }
 
@@ -215,8 +229,8 @@ void TLogSampler::HandleLogSample(const QByteArray& reply)
 {
     if (FLogMode == lgStopped)
         return;
-    if (reply == "?") {
-        FRefused = FLogMode == lgContinuous ? "MSV?,0" : "MSV?";
+    if (reply == kx::RefusalWord) {
+        FRefused = FLogMode == lgContinuous ? ContinuousSamples() : kx::Query(kx::Cmd::MSV);
         return;
     }
     FParser.Parse(reply, false, false);

@@ -51,9 +51,9 @@ bool TReadSettingsWorkflow::Run()
     bool read = false;
     {
         const TPollingSuspended quiet(FLink);
-        FLink.WaitTicks(FLink.ResponseTimeout); // a poll reply still on its way comes first
+        FLink.WaitTicks(FLink.ResponseTimeout()); // a poll reply still on its way comes first
         const TLinkModeRestore mode(FLink);
-        FLink.LinkMode = lmReadTransfer;
+        FLink.SetLinkMode(lmReadTransfer);
         FHost.BlankDisplay();
         QList<QByteArray> queries, prefixes;
         TdataM90::GetQueries(true, queries, prefixes);
@@ -87,13 +87,20 @@ bool TReadSettingsWorkflow::Run()
 // nothing then.
 bool TReadSettingsWorkflow::AllRepliesRead(const QList<QByteArray>& queries)
 {
-    const int unread = TdataM90::FirstUnreadableReply(FTransfer.Expected());
-    if (unread < 0)
+    FFailure = UnreadReplyFailure(queries, FTransfer.Expected());
+    if (FFailure.isEmpty())
         return true;
-    const QByteArray query = unread < queries.size() ? queries[unread] : QByteArray();
-    FFailure = QStringLiteral("%1 could not be read: %2")
-                   .arg(SettingNames::SettingName(QByteArray(query).replace('?', "")),
-                        kx::DescribeFailure(query, TTransactResult::Unreadable));
     FHost.Inform(FFailure);
     return false;
+}
+
+QString UnreadReplyFailure(const QList<QByteArray>& queries, const QList<QByteArray>& replies)
+{
+    const int unread = TdataM90::FirstUnreadableReply(replies);
+    if (unread < 0)
+        return {};
+    const QByteArray query = unread < queries.size() ? queries[unread] : QByteArray();
+    return QStringLiteral("%1 could not be read: %2")
+        .arg(SettingNames::SettingName(QByteArray(query).replace('?', "")),
+             kx::DescribeFailure(query, TTransactResult::Unreadable));
 }

@@ -34,3 +34,6 @@ private:
 
 // The failure text of a transfer that did not end with Ok; a refused command is named.
 QString TransferFailure(const TBatchTransfer& transfer);
+// The failure text for the first reply of a full read that does not read for its query
+// ("Build: Units could not be read: ..."); empty when every reply reads.
+QString UnreadReplyFailure(const QList<QByteArray>& queries, const QList<QByteArray>& replies);

@@ -1,5 +1,6 @@
 #include "SettingNames.h"
 
+#include "CommandTable.h"
 #include "TransactResult.h"
 
 #include <array>
@@ -10,31 +11,31 @@ namespace
 {
 
 struct TName {
-    const char* mnemonic;
+    kx::Cmd cmd;
     const char* name; // "%1" stands for the number in field 0
 };
 
 constexpr TName kNames[] = {
-    {"IDN", "Serial: Unit name"},
-    {"ADR", "Serial: Address"},
-    {"CWT", "Calibration: Span Weight"},
-    {"WMD", "Build: Weighing Mode, Option: Mode"},
-    {"ENU", "Build: Units"},
-    {"ICR", "Build: Sync Filter"},
-    {"ASF", "Option: Filter, Anti-Jitter"},
-    {"MTD", "Option: Motion"},
-    {"ZST", "Option: Auto-Zero, Zero Tracking, Zero Range, Zero Band"},
-    {"PFT", "Serial: Custom Print Format"},
-    {"AFT", "Serial: Custom Auto Format"},
-    {"PST", "Serial: Header line %1"},
-    {"PRS", "Serial: Printer Mode, Rows, Columns, Auto Type, Auto Source"},
-    {"BUZ", "Special: Buzzer Enable"},
-    {"ETH", "Ethernet: DHCP, IP Address, Mask, Gateway, DNS, Hostname"},
-    {"LIV", "Setpoint: Setpoint %1"},
-    {"LDW", "Calibration: Direct zero (mV/V)"},
-    {"LWT", "Calibration: Direct span (mV/V)"},
-    {"LIC", "Calibration: Linearisation point %1"},
-    {"WFP", "Serial: port of this connection"},
+    {kx::Cmd::IDN, "Serial: Unit name"},
+    {kx::Cmd::ADR, "Serial: Address"},
+    {kx::Cmd::CWT, "Calibration: Span Weight"},
+    {kx::Cmd::WMD, "Build: Weighing Mode, Option: Mode"},
+    {kx::Cmd::ENU, "Build: Units"},
+    {kx::Cmd::ICR, "Build: Sync Filter"},
+    {kx::Cmd::ASF, "Option: Filter, Anti-Jitter"},
+    {kx::Cmd::MTD, "Option: Motion"},
+    {kx::Cmd::ZST, "Option: Auto-Zero, Zero Tracking, Zero Range, Zero Band"},
+    {kx::Cmd::PFT, "Serial: Custom Print Format"},
+    {kx::Cmd::AFT, "Serial: Custom Auto Format"},
+    {kx::Cmd::PST, "Serial: Header line %1"},
+    {kx::Cmd::PRS, "Serial: Printer Mode, Rows, Columns, Auto Type, Auto Source"},
+    {kx::Cmd::BUZ, "Special: Buzzer Enable"},
+    {kx::Cmd::ETH, "Ethernet: DHCP, IP Address, Mask, Gateway, DNS, Hostname"},
+    {kx::Cmd::LIV, "Setpoint: Setpoint %1"},
+    {kx::Cmd::LDW, "Calibration: Direct zero (mV/V)"},
+    {kx::Cmd::LWT, "Calibration: Direct span (mV/V)"},
+    {kx::Cmd::LIC, "Calibration: Linearisation point %1"},
+    {kx::Cmd::WFP, "Serial: port of this connection"},
 };
 
 constexpr std::array<const char*, 5> kKeys{"Zero", "Tare", "Gross/Net", "Print", "Function"};
@@ -54,24 +55,27 @@ int SelectedNumber(const QByteArray& command)
 
 QString SettingName(const QByteArray& command)
 {
-    const QByteArray mnemonic = command.left(3);
+    const std::optional<kx::Cmd> cmd = kx::CommandOf(command);
+    if (!cmd)
+        return QString::fromLatin1(kx::CommandName(command));
     const int n = SelectedNumber(command);
-    if (mnemonic == "IAD" && (n == 1 || n == 2))
+    using enum kx::Cmd;
+    if (*cmd == IAD && (n == 1 || n == 2))
         return QStringLiteral("Build: Full Scale %1, Resolution %1, Decimal Point, High Resolution, "
                               "Additive Tare Limit")
             .arg(n);
-    if (mnemonic == "LBT" && n >= 0 && n < int(kKeys.size()))
+    if (*cmd == LBT && n >= 0 && n < int(kKeys.size()))
         return QStringLiteral("Special: %1 key").arg(QLatin1String(kKeys[std::size_t(n)]));
-    if (mnemonic == "RBT" && n == 0)
+    if (*cmd == RBT && n == 0)
         return QStringLiteral("Special: Function");
-    if (mnemonic == "RBT" && n > 0)
+    if (*cmd == RBT && n > 0)
         return QStringLiteral("Special: Remote %1").arg(n);
-    if (mnemonic == "BDX" && n >= 1 && n <= 4)
+    if (*cmd == BDX && n >= 1 && n <= 4)
         return QStringLiteral("Serial: Serial %1").arg(n);
-    if (mnemonic == "BDX" && (n == 5 || n == 6))
+    if (*cmd == BDX && (n == 5 || n == 6))
         return QStringLiteral("Ethernet: Serial %1 Port").arg(n);
     for (const TName& name : kNames)
-        if (mnemonic == name.mnemonic) {
+        if (*cmd == name.cmd) {
             QString text = QLatin1String(name.name);
             return text.contains(QLatin1String("%1")) ? text.arg(n) : text;
         }

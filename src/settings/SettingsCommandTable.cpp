@@ -1,5 +1,6 @@
 #include "SettingsCommandTable.h"
 
+#include "CommandTable.h"
 #include "RecordFieldRef.h"
 
 namespace SettingsCommandTable
@@ -88,6 +89,13 @@ constexpr Field kLiv[] = {Num(1, 0, 50, KX_NUM(r.Setpoints[n - 1].Type)),
 #undef KX_NUM
 #undef KX_TXT
 
+// The mnemonics are those of the indicator's command table.
+using C = kx::Cmd;
+constexpr const char* M(C cmd)
+{
+    return kx::MnemonicOf(cmd);
+}
+
 constexpr bool kBuild = true;
 constexpr bool kFull = false;
 constexpr bool kSelected = true;
@@ -125,33 +133,33 @@ enum Row {
 };
 
 constexpr Command kCommands[] = {
-    {"IDN", "IDN?", "IDN", kPlain, 0, 0, kBuild, false, kIdn},
-    {"ADR", "ADR?", "ADR", kPlain, 0, 0, kBuild, false, kAdr},
-    {"IAD", "IAD?%d", "IAD", kSelected, 1, 1, kBuild, false, kIad1},
-    {"IAD", "IAD?%d", "IAD", kSelected, 2, 2, kBuild, false, kIad2},
-    {"WMD", "WMD?", "WMD", kPlain, 0, 0, kBuild, false, kWmd},
-    {"ENU", "ENU?", "ENU", kPlain, 0, 0, kBuild, false, kEnu},
-    {"ICR", "ICR?", "ICR", kPlain, 0, 0, kBuild, false, kIcr},
-    {"LBT", "LBT?%d", "LBT%d,", kSelected, 0, 4, kBuild, false, kLbt},
-    {"MTD", "MTD?", "MTD", kPlain, 0, 0, kBuild, false, kMtd},
-    {"ZST", "ZST?", "ZST", kPlain, 0, 0, kBuild, false, kZst},
-    {"CWT", "CWT?", "CWT", kPlain, 0, 0, kBuild, false, kCwt},
-    {"LDW", "LDW?1", "LDW", kPlain, 0, 0, kBuild, false, kLdw},
-    {"LWT", "LWT?1", "LWT", kPlain, 0, 0, kBuild, false, kLwt},
-    {"WFP", "WFP?", "WFP", kPlain, 0, 0, kBuild, false, kWfp},
-    {"ASF", "ASF?", "ASF", kPlain, 0, 0, kFull, false, kAsf},
-    {"ETH", "ETH?", "ETH", kPlain, 0, 0, kFull, false, kEth},
-    {"BUZ", "BUZ?", "BUZ", kPlain, 0, 0, kFull, false, kBuz},
-    {"BDX", "BDX?%d", "BDX", kSelected, 1, 4, kFull, false, kBdxSerial},
-    {"BDX", "BDX?%d", "BDX", kSelected, 5, 6, kFull, false, kBdxNetwork},
-    {"PFT", "PFT?", "PFT", kPlain, 0, 0, kFull, false, kPft},
-    {"PST", "PST?%d", "PST%d,", kSelected, 1, 6, kFull, false, kPst},
-    {"PRS", "PRS?", "PRS", kPlain, 0, 0, kFull, false, kPrs},
-    {"AFT", "AFT?", "AFT", kPlain, 0, 0, kFull, false, kAft},
-    {"RBT", "RBT?%d", "RBT%d,", kSelected, 0, 8, kFull, false, kRbt},
+    {M(C::IDN), "?", "", kPlain, 0, 0, kBuild, false, kIdn},
+    {M(C::ADR), "?", "", kPlain, 0, 0, kBuild, false, kAdr},
+    {M(C::IAD), "?%d", "", kSelected, 1, 1, kBuild, false, kIad1},
+    {M(C::IAD), "?%d", "", kSelected, 2, 2, kBuild, false, kIad2},
+    {M(C::WMD), "?", "", kPlain, 0, 0, kBuild, false, kWmd},
+    {M(C::ENU), "?", "", kPlain, 0, 0, kBuild, false, kEnu},
+    {M(C::ICR), "?", "", kPlain, 0, 0, kBuild, false, kIcr},
+    {M(C::LBT), "?%d", "%d,", kSelected, 0, 4, kBuild, false, kLbt},
+    {M(C::MTD), "?", "", kPlain, 0, 0, kBuild, false, kMtd},
+    {M(C::ZST), "?", "", kPlain, 0, 0, kBuild, false, kZst},
+    {M(C::CWT), "?", "", kPlain, 0, 0, kBuild, false, kCwt},
+    {M(C::LDW), "?1", "", kPlain, 0, 0, kBuild, false, kLdw},
+    {M(C::LWT), "?1", "", kPlain, 0, 0, kBuild, false, kLwt},
+    {M(C::WFP), "?", "", kPlain, 0, 0, kBuild, false, kWfp},
+    {M(C::ASF), "?", "", kPlain, 0, 0, kFull, false, kAsf},
+    {M(C::ETH), "?", "", kPlain, 0, 0, kFull, false, kEth},
+    {M(C::BUZ), "?", "", kPlain, 0, 0, kFull, false, kBuz},
+    {M(C::BDX), "?%d", "", kSelected, 1, 4, kFull, false, kBdxSerial},
+    {M(C::BDX), "?%d", "", kSelected, 5, 6, kFull, false, kBdxNetwork},
+    {M(C::PFT), "?", "", kPlain, 0, 0, kFull, false, kPft},
+    {M(C::PST), "?%d", "%d,", kSelected, 1, 6, kFull, false, kPst},
+    {M(C::PRS), "?", "", kPlain, 0, 0, kFull, false, kPrs},
+    {M(C::AFT), "?", "", kPlain, 0, 0, kFull, false, kAft},
+    {M(C::RBT), "?%d", "%d,", kSelected, 0, 8, kFull, false, kRbt},
     // A linearisation point is only meaningful with both its percentage and its weight.
-    {"LIC", "LIC?%d", "LIC%d,", kSelected, 1, 5, kFull, true, kLic},
-    {"LIV", "LIV?%d", "LIV", kSelected, 1, 8, kFull, false, kLiv},
+    {M(C::LIC), "?%d", "%d,", kSelected, 1, 5, kFull, true, kLic},
+    {M(C::LIV), "?%d", "", kSelected, 1, 8, kFull, false, kLiv},
 };
 static_assert(std::size(kCommands) == RowCount);
 
@@ -164,7 +172,8 @@ constexpr const Command* kWriteOrder[] = {
     &kCommands[AFT],        &kCommands[ZST],         &kCommands[RBT],  &kCommands[BUZ],  &kCommands[ETH],
     &kCommands[BDX_SERIAL], &kCommands[BDX_NETWORK], &kCommands[LIV]};
 
-constexpr const char* kBuildGroup[] = {"CWT", "ENU", "IAD", "ICR", "LBT", "MTD", "WMD", "ZST"};
+constexpr const char* kBuildGroup[] = {M(C::CWT), M(C::ENU), M(C::IAD), M(C::ICR),
+                                       M(C::LBT), M(C::MTD), M(C::WMD), M(C::ZST)};
 
 } // namespace
 

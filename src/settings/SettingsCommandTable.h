@@ -37,10 +37,10 @@ struct Field {
 };
 
 struct Command {
-    char mnemonic[4];
-    const char* query;  // "%d" stands for n
-    const char* prefix; // likewise
-    bool selected;      // field 0 carries n, which lies in firstN..lastN
+    const char* mnemonic;   // three letters, from the indicator's command table
+    const char* queryTail;  // after the mnemonic: "?", "?1" or "?%d", where "%d" stands for n
+    const char* prefixTail; // after the mnemonic: "" or "%d,", likewise
+    bool selected;          // field 0 carries n, which lies in firstN..lastN
     int firstN;
     int lastN;
     bool buildSet;        // queried by a build read as well as by a full read

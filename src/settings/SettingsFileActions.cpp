@@ -1,6 +1,7 @@
 #include "SettingsFileActions.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsFile.h"
 #include "SettingsModel.h"
@@ -63,11 +64,12 @@ bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)
 bool TSettingsFileActions::AskProtectedPort()
 {
     const TPollingSuspended quiet(FLink);
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     QObject asking; // the subscription lasts for this query only
     QObject::connect(&FLink, &TCommandLink::ProtectedPort, &asking,
                      [this](int port) { FSettings.Working.SetProtectedPort(port); });
-    return FLink.Transact("WFP?", false, &TCommandLink::WfpReply, "WFP");
+    return FLink.Transact(kx::Query(kx::Cmd::WFP), false, &TCommandLink::WfpReply,
+                          kx::Mnemonic(kx::Cmd::WFP));
 }
 
 void TSettingsFileActions::SaveFile(const QString& path)

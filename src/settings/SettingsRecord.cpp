@@ -206,13 +206,13 @@ void TdataM90::GetQueries(bool full, QList<QByteArray>& queries, QList<QByteArra
         if (!full && !command.buildSet)
             continue;
         if (!command.selected) {
-            queries.append(command.query);
-            prefixes.append(command.prefix);
+            queries.append(command.mnemonic + QByteArray(command.queryTail));
+            prefixes.append(command.mnemonic + QByteArray(command.prefixTail));
             continue;
         }
         for (int n = command.firstN; n <= command.lastN; ++n) {
-            queries.append(WithNumber(command.query, n));
-            prefixes.append(WithNumber(command.prefix, n));
+            queries.append(command.mnemonic + WithNumber(command.queryTail, n));
+            prefixes.append(command.mnemonic + WithNumber(command.prefixTail, n));
         }
     }
 }

@@ -2,19 +2,22 @@
 
 #include "CommandLink.h"
 
-TPollingSuspended::TPollingSuspended(TCommandLink& link) : FLink(link), FWas(link.PollingSuspended)
+TPollingSuspended::TPollingSuspended(TCommandLink& link) : FLink(link), FWas(link.PollingSuspended())
 {
-    FLink.PollingSuspended = true;
+    FLink.SuspendPolling();
 }
 
 TPollingSuspended::~TPollingSuspended()
 {
-    FLink.PollingSuspended = FWas;
+    if (FWas)
+        FLink.SuspendPolling();
+    else
+        FLink.ResumePolling();
 }
 
-TLinkModeRestore::TLinkModeRestore(TCommandLink& link) : FLink(link), FMode(link.LinkMode) {}
+TLinkModeRestore::TLinkModeRestore(TCommandLink& link) : FLink(link), FMode(link.LinkMode()) {}
 
 TLinkModeRestore::~TLinkModeRestore()
 {
-    FLink.LinkMode = FMode;
+    FLink.SetLinkMode(FMode);
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class TdataM90;
+
 class TSettingsWorkflowHost
 {
 public:
@@ -37,6 +39,9 @@ public:
     // that broke off, a reply that could not be read, a text a write could not carry whole.
     // The command line prints the workflow's Failure() and Notes() itself.
     virtual void Inform(const QString&) {}
+    // Before a write sends anything: what will change, from the indicator's copy to the
+    // working record, for the user to confirm; false sends nothing.
+    virtual bool ConfirmWrite(const TdataM90& /*held*/, const TdataM90& /*working*/) { return true; }
 
     // Rescales the logging chart from the working record after a read or an open.
     std::function<void()> PrepareChart;

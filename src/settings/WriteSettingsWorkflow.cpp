@@ -1,18 +1,28 @@
 #include "WriteSettingsWorkflow.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "DialogService.h"
 #include "ReadSettingsWorkflow.h"
 #include "SettingNames.h"
+#include "SettingsHistory.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
 #include "ValueText.h"
+#include "ViewerError.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace
 {
+
+// Makes the indicator keep its settings over a power cycle.
+QByteArray StoreCommand()
+{
+    return kx::Command(kx::Cmd::TDD, 1);
+}
 
 class THourglass
 {
@@ -48,9 +58,16 @@ TWriteSettingsWorkflow::TWriteSettingsWorkflow(TCommandLink& link, TSettingsMode
 {
 }
 
+void TWriteSettingsWorkflow::SetHistory(const TSettingsHistory* history, bool readFirst)
+{
+    FHistory = history;
+    FReadFirst = readFirst;
+}
+
 TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
 {
     FFailure.clear();
+    FBackup.clear();
     FNotes.clear();
     FChanges.clear();
     FSent.clear();
@@ -70,11 +87,20 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
         return TOutcome::Busy;
     }
     const TPollingSuspended quiet(FLink);
-    FLink.WaitTicks(FLink.ResponseTimeout);
+    FLink.WaitTicks(FLink.ResponseTimeout());
     {
         const TLinkModeRestore mode(FLink);
         QList<QByteArray> changes = FSettings.Working.GetCommands();
         RemoveCommon(changes, FSettings.Instrument.GetCommands());
+        if (!dryRun && !FHost.ConfirmWrite(FSettings.Instrument, FSettings.Working))
+            return TOutcome::Declined;
+        // Nothing is sent before what the indicator holds is kept.
+        if (!dryRun && !changes.isEmpty() && !MakeBackup()) {
+            if (FTransfer.Result() == TBatchTransfer::TResult::ConnectionLost)
+                return Lost();
+            FHost.Inform(FFailure);
+            return TOutcome::BackupFailed;
+        }
         if (ReadBuildSettings(changes)) {
             FChanges = changes;
             NoteUnsendable();
@@ -102,7 +128,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             } else {
                 // The answer to the transfer's last send may still be on its way: it must not
                 // pass for the answer to "TDD1" (the build read below waits the same way).
-                FLink.WaitTicks(FLink.ResponseTimeout);
+                FLink.WaitTicks(FLink.ResponseTimeout());
                 Store(false);
                 WriteFailed();
             }
@@ -114,7 +140,7 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
             // The build read broke off: the indicator may hold anything, so the settings are
             // not marked as in step with it.
             FOutcome = TOutcome::BuildReadFailed;
-            FLink.WaitTicks(FLink.ResponseTimeout); // a late answer to its last query
+            FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
             Store(false);
             Store(false);
         } else {
@@ -139,12 +165,60 @@ TWriteSettingsWorkflow::TOutcome TWriteSettingsWorkflow::Run(bool dryRun)
     return FOutcome;
 }
 
+// Keeps what the indicator holds in its unit's history; false with Failure() saying why.
+bool TWriteSettingsWorkflow::MakeBackup()
+{
+    if (!FHistory)
+        return true;
+    TdataM90 held = FSettings.Instrument;
+    QString why;
+    if (FReadFirst && !ReadHeld(held)) {
+        why = TransferFailure(FTransfer);
+        if (FTransfer.Result() == TBatchTransfer::TResult::Ok)
+            why = FFailure;
+    } else {
+        try {
+            FBackup = FHistory->SaveSettings(held, QDateTime::currentDateTime());
+            if (OnBackup)
+                OnBackup(FBackup);
+            return true;
+        } catch (const kx::ViewerError& e) {
+            why = e.message();
+        }
+    }
+    FFailure =
+        QStringLiteral("No backup of the indicator's settings could be made (%1): nothing written").arg(why);
+    return false;
+}
+
+// Every setting the indicator holds, into held; false when one could not be read.
+bool TWriteSettingsWorkflow::ReadHeld(TdataM90& held)
+{
+    const TLinkModeRestore mode(FLink);
+    FLink.SetLinkMode(lmReadTransfer);
+    FHost.BlankDisplay();
+    QList<QByteArray> queries, prefixes;
+    TdataM90::GetQueries(true, queries, prefixes);
+    FTransfer.LoadTransfer(queries, prefixes);
+    if (FHost.RunTransfer(FTransfer, QStringLiteral("Back Up Settings from Instrument")) !=
+        TBatchTransfer::TResult::Ok) {
+        FLink.WaitTicks(FLink.ResponseTimeout()); // a late answer to its last query
+        return false;
+    }
+    FFailure = UnreadReplyFailure(queries, FTransfer.Expected());
+    if (!FFailure.isEmpty())
+        return false;
+    held = TdataM90();
+    held.ApplyLines(FTransfer.Expected());
+    return true;
+}
+
 bool TWriteSettingsWorkflow::ReadBuildSettings(QList<QByteArray>& changes)
 {
     if (!FLink.Connected() || changes.isEmpty())
         return false;
     const TLinkModeRestore mode(FLink);
-    FLink.LinkMode = lmReadTransfer;
+    FLink.SetLinkMode(lmReadTransfer);
     FHost.BlankDisplay();
     QList<QByteArray> queries, prefixes;
     TdataM90::GetQueries(false, queries, prefixes);
@@ -167,17 +241,18 @@ bool TWriteSettingsWorkflow::PasscodeStep()
 {
     if (!TdataM90::HasBuildCommands(FChanges))
         return true;
-    if (!FLink.Transact("PCD?", false, &TCommandLink::IntegerReply, "PCD")) {
+    const QByteArray query = kx::Query(kx::Cmd::PCD);
+    if (!FLink.Transact(query, false, &TCommandLink::IntegerReply, kx::Mnemonic(kx::Cmd::PCD))) {
         const TTransactResult result = FLink.LastResult();
         FOutcome =
             result == TTransactResult::ConnectionLost ? TOutcome::ConnectionLost : TOutcome::PasscodeUnknown;
         FFailure = result == TTransactResult::ConnectionLost
                        ? kx::ConnectionLostText()
                        : QStringLiteral("Passcode query failed: %1; nothing written")
-                             .arg(kx::DescribeFailure("PCD?", result));
+                             .arg(kx::DescribeFailure(query, result));
         return false;
     }
-    if (FLink.ReplyValue == 0)
+    if (FLink.ReplyValue() == 0)
         return true;
     const std::optional<QByteArray> passcode = FHost.AskPasscode();
     if (!passcode) {
@@ -185,7 +260,7 @@ bool TWriteSettingsWorkflow::PasscodeStep()
         FFailure = QStringLiteral("Passcode needed: nothing written");
         return false;
     }
-    if (FLink.Transact("PCD" + *passcode, false, &TCommandLink::CheckedAckReply))
+    if (FLink.Transact(kx::Command(kx::Cmd::PCD, *passcode), false, &TCommandLink::CheckedAckReply))
         return true;
     const TTransactResult result = FLink.LastResult();
     if (result == TTransactResult::ConnectionLost) {
@@ -197,14 +272,14 @@ bool TWriteSettingsWorkflow::PasscodeStep()
     } else {
         FOutcome = TOutcome::PasscodeUnknown;
         FFailure = QStringLiteral("Passcode not confirmed: %1; nothing written")
-                       .arg(kx::DescribeFailure("PCD", result));
+                       .arg(kx::DescribeFailure(kx::Command(kx::Cmd::PCD), result));
     }
     return false;
 }
 
 bool TWriteSettingsWorkflow::WriteChanges()
 {
-    FLink.LinkMode = lmWriteTransfer;
+    FLink.SetLinkMode(lmWriteTransfer);
     FHost.BlankDisplay();
     FTransfer.LoadTransfer(FSent, FSent); // every write awaits its "0"
     if (FHost.RunTransfer(FTransfer, QStringLiteral("Write Settings to Instrument")) !=
@@ -255,9 +330,9 @@ void TWriteSettingsWorkflow::WriteFailed()
 void TWriteSettingsWorkflow::Store(bool alsoLock)
 {
     const THourglass hourglass(FHost);
-    Step("TDD1");
+    Step(StoreCommand());
     if (alsoLock)
-        Step("PCD");
+        Step(kx::Command(kx::Cmd::PCD));
 }
 
 // One of the final transactions; after a lost line none is tried.
@@ -266,7 +341,7 @@ bool TWriteSettingsWorkflow::Step(const QByteArray& command)
     if (FFailedResult == TTransactResult::ConnectionLost)
         return false;
     if (FLink.Transact(command, false, &TCommandLink::CheckedAckReply)) {
-        if (command == "TDD1")
+        if (command == StoreCommand())
             FStored = true;
         return true;
     }

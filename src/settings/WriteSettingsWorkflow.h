@@ -8,9 +8,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TCommandLink;
+class TSettingsHistory;
 class TSettingsModel;
+class TdataM90;
 class TSettingsWorkflowHost;
 
 class TWriteSettingsWorkflow
@@ -30,12 +33,22 @@ public:
         StoreFailed,       // "TDD1" or "PCD" after the settings failed: Failure() says which
         ConnectionLost,    // the line went down; what was confirmed before it is in the copy
         DryRun,            // Changes() holds what would be written; nothing was
+        Declined,          // the user did not confirm the changes: nothing sent
+        BackupFailed,      // what the indicator held could not be kept: nothing written
     };
 
     TWriteSettingsWorkflow(TCommandLink& link, TSettingsModel& settings, TSettingsWorkflowHost& host);
 
     // WriteSettings1Click. A dry run stops after the build read, before the passcode step.
     TOutcome Run(bool dryRun = false);
+    // Where a write that changes something first keeps what the indicator holds; none (the
+    // default): no backup. With readFirst the indicator's settings are read for it (the
+    // window, whose copy may be old); otherwise the instrument copy, read just before, is kept.
+    void SetHistory(const TSettingsHistory* history, bool readFirst);
+    // The backup the last run made; empty when it made none.
+    const QString& Backup() const { return FBackup; }
+    // Told the backup's path as soon as it is made, before anything is written.
+    std::function<void(const QString& path)> OnBackup;
     // A text for outcomes that are failures; empty otherwise.
     const QString& Failure() const { return FFailure; }
     // What the write could not carry as the record holds it (a text sent without some of its
@@ -52,6 +65,8 @@ public:
     bool ReadBuildSettings(QList<QByteArray>& changes);
 
 private:
+    bool MakeBackup();
+    bool ReadHeld(TdataM90& held);
     bool PasscodeStep();
     bool WriteChanges();
     void WriteFailed();
@@ -69,6 +84,9 @@ private:
     QList<QByteArray> FSent; // FChanges as the wire carries them
     QString FFailure;
     QStringList FNotes;
+    const TSettingsHistory* FHistory = nullptr;
+    bool FReadFirst = false;
+    QString FBackup;
     TOutcome FOutcome = TOutcome::NoSettings;
     // The final transactions: whether a "TDD1" was answered, and the first step that failed.
     bool FStored = false;

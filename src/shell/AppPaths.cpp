@@ -27,6 +27,14 @@ QString UserConfigHome()
     return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
 }
 
+QString UserDataHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
+}
+
 } // namespace
 
 AppPaths::AppPaths(const QString& programPath)
@@ -109,6 +117,14 @@ QString AppPaths::ConfigFileForRun(const QString& given)
     if (!(given.isEmpty() ? paths.PrepareConfigFile(&error) : paths.CopyDefaultConfig(given, &error)))
         std::fprintf(stderr, "%s\n", qPrintable(error));
     return file;
+}
+
+QString AppPaths::HistoryFolder(const QString& configFile) const
+{
+    if (FInstalled)
+        return QDir(UserDataHome()).filePath(kAppName + QStringLiteral("/history"));
+    return QDir(QFileInfo(configFile.isEmpty() ? FConfigFile : configFile).absolutePath())
+        .filePath(QStringLiteral("history"));
 }
 
 } // namespace kx

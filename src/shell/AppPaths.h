@@ -47,6 +47,11 @@ public:
     // standard error and the run goes on with the defaults).
     static QString ConfigFileForRun(const QString& given);
 
+    // Where the backups of the indicators are kept (a folder per serial number): in the
+    // user's data folder ($XDG_DATA_HOME/vKX7300/history, ~/.local/share when the variable is
+    // unset) when installed, else in "history" beside the configuration file in use.
+    QString HistoryFolder(const QString& configFile) const;
+
 private:
     QString FProgramDir;
     QString FProgramName;

@@ -282,3 +282,11 @@ void TdatViewer::SetFirstRun(bool firstRun)
 {
     WriteBool(kOptions, "FirstRun", firstRun);
 }
+bool TdatViewer::ConfirmWrite() const
+{
+    return ReadBool(kOptions, "ConfirmWrite", true);
+}
+void TdatViewer::SetConfirmWrite(bool confirm)
+{
+    WriteBool(kOptions, "ConfirmWrite", confirm);
+}

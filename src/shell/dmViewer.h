@@ -90,6 +90,9 @@ public:
     // [Options]
     bool FirstRun() const;
     void SetFirstRun(bool firstRun);
+    // Whether Write Settings shows what will change and asks first (the options dialog).
+    bool ConfirmWrite() const;
+    void SetConfirmWrite(bool confirm);
 
 private:
     QByteArray ReadString(const char* section, const char* key, const QByteArray& def) const;

@@ -21,7 +21,7 @@ bool SignalAnswer::EnterSignal(const QString& prompt, QByteArray& value)
 
 CalRig::CalRig(std::unique_ptr<TIOIface> transport)
 {
-    link.ResponseTimeout = 20;
+    link.SetResponseTimeout(20);
     QObject::connect(&link, &TCommandLink::Traffic, &link,
                      [this](const QByteArray& direction, const QByteArray& data) {
                          if (direction == "out")
@@ -84,7 +84,7 @@ void CalRig::SetCalibrating(bool busy)
 bool CalRig::ReadSettings()
 {
     ++reads;
-    pollBusyDuringRead = link.CalibrationBusy;
+    pollBusyDuringRead = link.CalibrationBusy();
     if (onRead)
         onRead();
     return true;

@@ -240,7 +240,7 @@ TEST(Backup, ABlockTheIndicatorWillNotGiveIsLeftOutAndNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.result));
         auto rig = CalRig::WithSimulator(c.sim);
-        rig->link.ResponseTimeout = 10;
+        rig->link.SetResponseTimeout(10);
         const QString file = kxtest::tempDir() + "/partial.cal";
         // An older backup's block 2 must not stay behind in the file.
         WriteFile(file, "[CalData]\r\nBCA2=2,old\r\n");
@@ -268,7 +268,7 @@ TEST(Backup, ALostLineEndsTheBackupAtOnceWithoutAFile)
     EXPECT_EQ(rig->Sent(), (QList<QByteArray>{"BCA?0;", "BCA?1;", "BCA?2;"}))
         << "nothing tried after the line went";
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(rig->link.CalibrationBusy);
+    EXPECT_FALSE(rig->link.CalibrationBusy());
 }
 
 // The indicator's own backup, made beforehand from an indicator that behaves.
@@ -335,7 +335,7 @@ TEST(Restore, ABlockNotTakenFailsTheRestoreAndIsNamed)
         EXPECT_EQ(BlockWrites(rig->Sent()).size(), c.name == QStringLiteral("line lost") ? 3 : 5);
         EXPECT_EQ(rig->CountSent("TDD1;"), 0);
         EXPECT_EQ(rig->reads, 0) << "no settings read after a failed restore";
-        EXPECT_FALSE(rig->link.CalibrationBusy);
+        EXPECT_FALSE(rig->link.CalibrationBusy());
     }
 
     // Yes to the question stores what the indicator holds, and says so.

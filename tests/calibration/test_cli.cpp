@@ -5,6 +5,7 @@
 #include "TestUtil.h"
 #include "ViewerProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -153,7 +154,8 @@ TEST_F(CalibrationVerbs, ARestoreNamesTheBlocksNotTakenAndStoresNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
         StartSim({c.fault});
-        EXPECT_EQ(Viewer({"--restore-cal", file}), 1);
+        // The faults count every BCA command: no backup reads the blocks first.
+        EXPECT_EQ(Viewer({"--restore-cal", file, "--no-backup"}), 1);
         EXPECT_EQ(Failure(), c.failure);
         EXPECT_EQ(BlockWrites(), c.writes);
         EXPECT_FALSE(received.last().startsWith("TDD1")) << "no store after a failed block";
@@ -211,6 +213,38 @@ TEST_F(CalibrationVerbs, UsageAndFileFailures)
     EXPECT_EQ(Viewer({"--restore-cal", noise, "--yes", "--other-unit"}), 1);
     EXPECT_EQ(Failure(), (noise + " holds no calibration blocks").toStdString());
     EXPECT_TRUE(received.isEmpty());
+}
+
+// A restore first keeps the calibration the indicator holds in the unit's history; when it
+// cannot keep it, it sends no block, unless --no-backup.
+TEST_F(CalibrationVerbs, ARestoreFirstKeepsTheCalibrationItReplaces)
+{
+    const QString file = dir + "/unit.cal";
+    ASSERT_EQ(Viewer({"--backup-cal", file}), 0) << err.toStdString();
+    const QString config = dir + "/c.ini";
+    ASSERT_EQ(Viewer({"--config", config, "--restore-cal", file}), 0) << err.toStdString();
+    const QString unitFolder = dir + "/history/1234567";
+    const QStringList kept = QDir(unitFolder).entryList({"*.cal"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(err.contains("Calibration of 1234567 kept in " + unitFolder + "/" + kept[0]))
+        << err.toStdString();
+    TIniFile saved, backup;
+    ASSERT_TRUE(saved.Load(file));
+    ASSERT_TRUE(backup.Load(unitFolder + "/" + kept[0]));
+    for (const char* key : {"BCA0", "BCA1", "BCA2", "BCA3", "BCA4", "Checksum"})
+        EXPECT_EQ(backup.ReadString("CalData", key, {}), saved.ReadString("CalData", key, {})) << key;
+    EXPECT_EQ(backup.ReadString("Header", "IndicatorSerialNo", {}), "1234567");
+
+    ASSERT_TRUE(QDir(dir + "/history").removeRecursively());
+    QFile blocker(dir + "/history");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(Viewer({"--config", config, "--restore-cal", file}), 1);
+    EXPECT_EQ(BlockWrites(), 0);
+    EXPECT_TRUE(Failure().starts_with("No backup of the indicator's calibration could be made ("))
+        << Failure();
+    EXPECT_EQ(Viewer({"--config", config, "--restore-cal", file, "--no-backup"}), 0) << err.toStdString();
+    EXPECT_EQ(BlockWrites(), 5);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_P(DirectChecks, ValuesAreStoredBeforeTheChecks)
         EXPECT_TRUE(rig->Sent().isEmpty());
         EXPECT_EQ(rig->reads, 0);
     }
-    EXPECT_FALSE(rig->link.CalibrationBusy);
+    EXPECT_FALSE(rig->link.CalibrationBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(

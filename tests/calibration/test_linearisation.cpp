@@ -49,14 +49,14 @@ TEST(Linearisation, FailuresNameTheStep)
         auto rig = CalRig::Scripted([&c](const QByteArray& command) {
             return command.startsWith("LIC?") ? c.readReply : c.setReply;
         });
-        rig->link.ResponseTimeout = 5;
+        rig->link.SetResponseTimeout(5);
         try {
             TLinearisation(rig->frame).BtnLSetClick(c.row, "1");
             ADD_FAILURE() << c.message << ": went on";
         } catch (const kx::ViewerError& e) {
             EXPECT_EQ(e.message(), c.message);
         }
-        EXPECT_FALSE(rig->link.CalibrationBusy);
+        EXPECT_FALSE(rig->link.CalibrationBusy());
     }
 }
 

@@ -160,7 +160,7 @@ TEST(CalibrationPage, TheLinearisationListShowsThePointReadBackAfterSetAndClear)
     link.InstallTransport(std::move(indicator));
     link.ResetLink();
     link.Transport()->Open();
-    link.ResponseTimeout = 5;
+    link.SetResponseTimeout(5);
 
     TdataM90& record = window.Settings().Working;
     record.LinPercent[4] = 50;
@@ -204,7 +204,7 @@ TEST(CalibrationPage, ALostLineEndsABackupWithOneBox)
     link.InstallTransport(std::move(indicator));
     link.ResetLink();
     link.Transport()->Open();
-    link.ResponseTimeout = 5;
+    link.SetResponseTimeout(5);
 
     const QString file = kxtest::tempDir() + "/lost.cal";
     dialogs.fileNames = {file};

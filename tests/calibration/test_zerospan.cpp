@@ -158,7 +158,7 @@ TEST(ZeroSpan, FailuresEndTheActionWithTheirMessageAndNoSettingsRead)
         }
         EXPECT_THROW(calibration.BtnZeroClick(true), kx::ViewerError);
         EXPECT_EQ(rig.lockChanges, (QList<bool>{true, false, true, false}));
-        EXPECT_FALSE(rig.link.CalibrationBusy);
+        EXPECT_FALSE(rig.link.CalibrationBusy());
         EXPECT_EQ(rig.reads, 0);
     }
     auto rig = CalRig::WithSimulator();

@@ -53,7 +53,8 @@ void ViewerRig::WriteConfig(bool serial, const QByteArray& general)
     ini.write("SerialPort=" + sim->ptyPath().toLocal8Bit() + "\r\nBaudRate=9600\r\n");
     ini.write("TcpHostname=127.0.0.1\r\nTcpPort=" + QByteArray::number(sim->tcpPort()) + "\r\n");
     ini.write("TcpTimeout=20\r\nSerTimeout=20\r\n");
-    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + general + "[Options]\r\nFirstRun=0\r\n");
+    ini.write("[General]\r\nBackgroundImage=vKX7300panel.jpg\r\n" + general +
+              "[Options]\r\nFirstRun=0\r\nConfirmWrite=0\r\n");
 }
 
 void ViewerRig::Record()

@@ -5,7 +5,10 @@
 #include "TestUtil.h"
 #include "ViewerProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -115,7 +118,7 @@ TEST_F(CliSettings, ResultsOnStandardOutputProgressOnStandardError)
     EXPECT_EQ(refused.err, "The indicator needs a passcode (--passcode DIGITS): nothing written\n");
     const CliRun written = Viewer({"--write-settings", units, "--passcode", "4321", "--quiet"});
     EXPECT_EQ(written.code, 0) << written.err.toStdString();
-    EXPECT_EQ(written.out, "1 settings written\n");
+    EXPECT_EQ(written.out, "1 settings written\nUnits: kg -> lb\n");
     EXPECT_EQ(written.err, "");
 }
 
@@ -319,6 +322,113 @@ TEST_F(CliSettings, AFileWithoutASettingIsRefused)
         EXPECT_EQ(run.code, 1) << run.err.toStdString();
         EXPECT_EQ(run.err.trimmed().split('\n').last(), path + ": not a settings file: no line is a setting");
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Every write that changes something first keeps what the indicator held in the unit's
+// history beside the configuration, and prints what it changed; --history lists the backups.
+TEST_F(CliSettings, AWriteKeepsWhatTheIndicatorHeldAndSaysWhatItChanged)
+{
+    Start();
+    const CliRun run = Viewer({"--write-settings", File("lb.qis", "ENU3\nBUZ1\n")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "2 settings written\nUnits: kg -> lb\nBuzzer Enable: Off -> On\n");
+    EXPECT_EQ(Units(), "3");
+    const QStringList kept = QDir(dir + "/history/1234567").entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(run.err.contains("Settings of 1234567 kept in " + dir + "/history/1234567/" + kept[0]));
+    QFile backup(dir + "/history/1234567/" + kept[0]);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const QByteArray held = backup.readAll();
+    EXPECT_TRUE(held.contains("\r\nENU2\r\n") && held.contains("\r\nBUZ0\r\n")) << held.constData();
+
+    // Nothing to write: nothing kept either.
+    EXPECT_EQ(Viewer({"--write-settings", File("same.qis", "ENU3\n")}).code, 0);
+    EXPECT_EQ(QDir(dir + "/history/1234567").entryList(QDir::Files).size(), 1);
+
+    CliRun listed = Viewer({"--history"}, false);
+    EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith("1234567\t1\t20")) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.endsWith("\t" + dir + "/history/1234567\n")) << listed.out.toStdString();
+    listed = Viewer({"--history", "1234567", "--json"}, false);
+    EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    const QJsonObject line = QJsonDocument::fromJson(listed.out.toUtf8()).object();
+    EXPECT_EQ(line.value("path").toString(), backup.fileName());
+    EXPECT_EQ(line.value("kind").toString(), "settings");
+    EXPECT_EQ(line.value("serial").toString(), "1234567");
+    EXPECT_EQ(Viewer({"--history", "7654321"}, false).code, 1);
+}
+
+// A write whose backup cannot be made writes nothing and says why; --no-backup writes
+// without one.
+TEST_F(CliSettings, AWriteWithoutItsBackupWritesNothing)
+{
+    using Kind = kxsim::CommandFault::Kind;
+    const struct {
+        const char* name;
+        QList<kxsim::CommandFault> faults;
+        bool blockFolder;
+        QString failure;
+    } cases[] = {
+        {"read refused", {{Kind::Refuse, "ENU?", 0}}, false, "the indicator refused ENU?"},
+        {"read unanswered", {{Kind::Ignore, "ENU?", 0}}, false, "Instrument Not Responding"},
+        {"folder not writable",
+         {},
+         true,
+         "Writing the settings failed: No backup of the indicator's settings could be made (the folder "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir = kxtest::tempDir();
+        File("none.ini", "[Connection]\r\nTcpTimeout=5\r\n");
+        if (c.blockFolder)
+            File("history", "a file where the folder would be");
+        Start({}, 0, c.faults);
+        received.clear();
+        const QString lb = File("lb.qis", "ENU3\n");
+        CliRun run = Viewer({"--write-settings", lb});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.err.trimmed().split('\n').last().startsWith(c.failure)) << run.err.toStdString();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Units(), "2");
+        for (const QByteArray& command : received)
+            EXPECT_FALSE(command.startsWith("ENU3") || command.startsWith("TDD")) << command.constData();
+        if (c.blockFolder) {
+            run = Viewer({"--write-settings", lb, "--no-backup"});
+            EXPECT_EQ(run.code, 0) << run.err.toStdString();
+            EXPECT_EQ(Units(), "3");
+        }
+    }
+}
+
+// --diff answers as diff(1) does: 0 when nothing differs, 1 when something does, 2 on trouble;
+// between two files without an indicator, or between the indicator and a file.
+TEST_F(CliSettings, DiffExitCodes)
+{
+    Start();
+    const QString kg = File("kg.qis", "ENU2\nIDN\"KX7300\"\n"), lb = File("lb.qis", "ENU3\n");
+    const QString target = QStringLiteral("tcp:127.0.0.1:%1").arg(sim->tcpPort());
+    const struct {
+        QStringList arguments;
+        int code;
+        QString out;
+    } cases[] = {
+        {{"--diff", kg, kg}, 0, ""},
+        {{"--diff", kg, lb}, 1, "Units: kg -> lb\n"},
+        {{"--diff", kg, lb, "--json"},
+         1,
+         "{\"from\":\"kg\",\"page\":\"Build\",\"setting\":\"Units\",\"to\":\"lb\"}\n"},
+        {{"--diff", kg, dir + "/missing.qis"}, 2, ""},
+        {{"--diff", kg, lb, lb}, 2, ""},
+        {{"--connect", target, "--diff", kg}, 0, ""},
+        {{"--connect", target, "--diff", lb}, 1, "Units: kg -> lb\n"},
+        {{"--connect", "tcp:127.0.0.1:1", "--diff", lb}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = Viewer(c.arguments, false);
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), c.out.toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 // The viewer's reading of the settings vocabulary against the simulator's, over a real TCP
 // connection: the viewer's link and codec on one side, the simulator's own parser on the other.
 #include "CommandLink.h"
+#include "CommandTable.h"
 #include "IOIface.h"
 #include "Indicator.h"
 #include "LinkHooks.h"
@@ -10,6 +11,7 @@
 #include "Simulator.h"
 #include "TestUtil.h"
 
+#include <QMap>
 #include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ protected:
         socket->SetAddress("127.0.0.1");
         socket->SetPort(sim->tcpPort());
         link.InstallTransport(std::move(socket));
-        link.ResponseTimeout = 200;
+        link.SetResponseTimeout(200);
         link.ResetLink();
         link.Transport()->Open();
         if (!ticker.isActive()) {
@@ -87,12 +89,12 @@ protected:
             link.WaitTicks(5);
             if (!link.Transact(query, false, &TCommandLink::IntegerReply, query.left(3)))
                 break;
-            seen.append(link.ReplyValue);
-            if (link.ReplyValue == 1)
+            seen.append(link.ReplyValue());
+            if (link.ReplyValue() == 1)
                 counter = 5;
-            else if (link.ReplyValue == 0)
+            else if (link.ReplyValue() == 0)
                 --counter;
-            else if (link.ReplyValue > 100)
+            else if (link.ReplyValue() > 100)
                 break;
         }
         return seen;
@@ -143,6 +145,61 @@ TEST_F(CrossCheck, DefaultRecordIsAcceptedLineByLine)
     WriteAll(TdataM90());
     EXPECT_EQ(sim->commandCount(), 51);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// What the command table says of each reply holds for the indicator the simulator plays:
+// every query form is answered in its shape, every command form acknowledged.
+TEST_F(CrossCheck, TheCommandTableDescribesTheReplies)
+{
+    using kx::Cmd;
+    using Shape = kx::TReplyShape;
+    Start();
+    // The queries that select a port, point, line or block.
+    const QMap<Cmd, int> selected = {{Cmd::IAD, 1}, {Cmd::LBT, 0}, {Cmd::BDX, 1}, {Cmd::PST, 1},
+                                     {Cmd::RBT, 0}, {Cmd::LIC, 1}, {Cmd::LIV, 1}, {Cmd::BCA, 1}};
+    for (const kx::TCommandInfo& info : kx::CommandTable) {
+        if (info.query == Shape::NotSent)
+            continue;
+        const QByteArray query =
+            selected.contains(info.cmd) ? kx::Query(info.cmd, selected[info.cmd]) : kx::Query(info.cmd);
+        const QByteArray reply = Ask(query);
+        EXPECT_NE(reply, NoReply) << query.constData();
+        EXPECT_NE(reply, "?") << query.constData();
+        bool integer = false;
+        reply.trimmed().toInt(&integer);
+        if (info.query == Shape::Integer)
+            EXPECT_TRUE(integer) << query.constData() << " answered " << reply.constData();
+        else
+            EXPECT_FALSE(reply.isEmpty()) << query.constData();
+    }
+
+    // The settings as a new record writes them; the other commands as the workflows send them.
+    const QList<QByteArray> settings = TdataM90().GetCommands();
+    const QMap<Cmd, QByteArray> commands = {{Cmd::FPL, kx::Command(Cmd::FPL, 1)},
+                                            {Cmd::STP, kx::Command(Cmd::STP)},
+                                            {Cmd::COF, kx::Command(Cmd::COF, 12)},
+                                            {Cmd::TDD, kx::Command(Cmd::TDD, 1)},
+                                            {Cmd::PCD, kx::Command(Cmd::PCD)},
+                                            {Cmd::LDW, kx::Command(Cmd::LDW)},
+                                            {Cmd::LWT, kx::Command(Cmd::LWT)},
+                                            {Cmd::LIC, kx::Command(Cmd::LIC, 1)},
+                                            {Cmd::BCA, kx::Command(Cmd::BCA, Ask(kx::Query(Cmd::BCA, 1)))}};
+    for (const kx::TCommandInfo& info : kx::CommandTable) {
+        if (info.command == Shape::NotSent)
+            continue;
+        ASSERT_EQ(info.command, Shape::Ack) << info.mnemonic;
+        QByteArray command = commands.value(info.cmd);
+        for (const QByteArray& line : settings)
+            if (command.isEmpty() && kx::CommandOf(line) == info.cmd)
+                command = line;
+        if (command.isEmpty()) {
+            ADD_FAILURE() << "no command sent for " << info.mnemonic;
+            continue;
+        }
+        EXPECT_EQ(Ask(command), "0") << command.constData();
+        if (info.cmd == Cmd::LDW || info.cmd == Cmd::LWT)
+            PollStatus(kx::Query(info.cmd)); // the calibration ends before the next command
+    }
 }
 
 TEST_F(CrossCheck, EveryQueryIsAnsweredAndReadsBackTheSimulatorsState)
@@ -313,7 +370,7 @@ TEST_F(CrossCheck, DirectSignalsLinearisationAndBlocksThroughTheViewersAcceptors
     ASSERT_TRUE(Command("LWT21000"));
     ASSERT_TRUE(Command("WMD4,0"));
     ASSERT_TRUE(link.Transact("LWT?", false, &TCommandLink::IntegerReply, "LWT"));
-    EXPECT_EQ(link.ReplyValue, 21000) << "the present span signal in the weighing mode Direct";
+    EXPECT_EQ(link.ReplyValue(), 21000) << "the present span signal in the weighing mode Direct";
     ASSERT_TRUE(Command("WMD1,0"));
 
     QList<std::array<qint32, 3>> points;
@@ -331,15 +388,15 @@ TEST_F(CrossCheck, DirectSignalsLinearisationAndBlocksThroughTheViewersAcceptors
     QList<QByteArray> blocks;
     for (int n = 0; n < 5; ++n) {
         ASSERT_TRUE(link.Transact("BCA?" + QByteArray::number(n) + ";", false, &TCommandLink::TextReply));
-        ASSERT_GT(link.ReplyText.size(), 1);
-        blocks.append(link.ReplyText);
+        ASSERT_GT(link.ReplyText().size(), 1);
+        blocks.append(link.ReplyText());
     }
     ASSERT_TRUE(Command("LDW300"));
     ASSERT_TRUE(Command("LIC2;"));
     for (const QByteArray& block : blocks)
         EXPECT_TRUE(Command("BCA" + block + ";")) << block.constData();
     ASSERT_TRUE(link.Transact("LDW?1", false, &TCommandLink::IntegerReply, "LDW"));
-    EXPECT_EQ(link.ReplyValue, -1250);
+    EXPECT_EQ(link.ReplyValue(), -1250);
     ASSERT_TRUE(link.Transact("LIC?2", false, &TCommandLink::LicReply, "LIC2,"));
     EXPECT_EQ(points.last(), (std::array<qint32, 3>{2, 50, 32000}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
@@ -366,7 +423,7 @@ TEST_F(CrossCheck, WeightSamplesPolledAndContinuous)
     EXPECT_TRUE(IsSample(Ask(prefix + "MSV?;"), false));
 
     QList<QByteArray> replies;
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     kxtest::onModeReply(link, lmLog, [&](const QByteArray& r) { replies.append(r); });
     link.SendCommand("MSV?,0;");
     ASSERT_TRUE(kxtest::waitUntil([&] { return replies.size() >= 10; }));
@@ -401,7 +458,7 @@ TEST_F(CrossCheck, DisplayDataAndKeys)
     sim->setLoad(123);
     ASSERT_TRUE(kxtest::waitUntil([&] { return Ask("MSV?").startsWith("123,2,"); }, 8000)) << "settled";
     QByteArray data;
-    link.LinkMode = lmDisplay;
+    link.SetLinkMode(lmDisplay);
     kxtest::onDisplayData(link, lmDisplay, [&](const QByteArray& d) { data = d; });
     link.SendCommand("FPL?;");
     ASSERT_TRUE(kxtest::waitUntil([&] { return !data.isEmpty(); }));
@@ -417,9 +474,9 @@ TEST_F(CrossCheck, DisplayDataAndKeys)
     EXPECT_FALSE(Lit(data, 49)) << "NET";
     EXPECT_TRUE(Lit(data, 55)) << "kg";
 
-    link.LinkMode = lmIdle;
+    link.SetLinkMode(lmIdle);
     EXPECT_EQ(Ask("FPL2"), "0") << "tare";
-    link.LinkMode = lmDisplay;
+    link.SetLinkMode(lmDisplay);
     data.clear();
     ASSERT_TRUE(kxtest::waitUntil(
         [&] {
@@ -429,7 +486,7 @@ TEST_F(CrossCheck, DisplayDataAndKeys)
         },
         3000))
         << "NET after tare";
-    link.LinkMode = lmIdle;
+    link.SetLinkMode(lmIdle);
     for (const QByteArray key :
          {"FPL1", "FPL3", "FPL4", "FPL6", "FPL1,1", "FPL2,1", "FPL3,1", "FPL4,1", "FPL6,1"})
         EXPECT_EQ(Ask(key), "0") << key.constData();

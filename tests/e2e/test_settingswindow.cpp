@@ -65,8 +65,8 @@ TEST_F(SettingsWindowTest, ReadFillsRecordsPagesAndStatusBar)
     EXPECT_TRUE(status.startsWith("Unit 1, SN: 1234567, Version R60u, ID: KX7300, Port: "))
         << status.constData();
     EXPECT_NE(PanelColour(), QColor(Qt::red));
-    EXPECT_EQ(rig.window->Link().LinkMode, lmDisplay); // back to what it was
-    EXPECT_FALSE(rig.window->Link().PollingSuspended);
+    EXPECT_EQ(rig.window->Link().LinkMode(), lmDisplay); // back to what it was
+    EXPECT_FALSE(rig.window->Link().PollingSuspended());
 
     // A change found when turning away from the pages: the warning colour.
     settings.Working.Buzzer = 1;

@@ -90,7 +90,7 @@ protected:
         socket->SetAddress("127.0.0.1");
         socket->SetPort(sim->tcpPort());
         link.InstallTransport(std::move(socket));
-        link.ResponseTimeout = 20;
+        link.SetResponseTimeout(20);
         link.ResetLink();
         link.Transport()->Open();
         QObject::connect(&link, &TCommandLink::Traffic, &link,
@@ -166,7 +166,7 @@ TEST_F(SettingsWorkflows, ReadFillsBothRecords)
     EXPECT_TRUE(model.InStep());
     EXPECT_EQ(host.arrived, 1);
     EXPECT_EQ(host.blanked, 1);
-    EXPECT_FALSE(link.PollingSuspended);
+    EXPECT_FALSE(link.PollingSuspended());
 }
 
 TEST_F(SettingsWorkflows, WhatAWriteSends)

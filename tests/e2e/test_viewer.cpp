@@ -62,7 +62,7 @@ TEST_P(ConnectSequence, HundredQuietTicksThenEnquiryThenNineDisplayPollsAndOneSt
     EXPECT_GE(rig.sentAtTick.first() - start, TInstrument::SettleTicks);
     EXPECT_EQ(rig.sent.mid(0, 22), Enquiry + PollCycles(2));
     EXPECT_TRUE(rig.dialogs.texts().isEmpty()) << rig.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(rig.window->Link().LinkMode, lmDisplay);
+    EXPECT_EQ(rig.window->Link().LinkMode(), lmDisplay);
     EXPECT_TRUE(rig.window->Pages().PageVisible(pgTest));
 }
 
@@ -100,7 +100,7 @@ TEST_F(ViewerTest, TestPageSilencesThePollsAndTheDisplayPageBringsThemBack)
 {
     ConnectAndPoll();
     rig.window->Pages().ShowPage(pgTest);
-    EXPECT_EQ(rig.window->Link().LinkMode, lmTerminal);
+    EXPECT_EQ(rig.window->Link().LinkMode(), lmTerminal);
     kxtest::spin(150); // a poll still under way may finish
     const int quiet = rig.sent.size();
     kxtest::spin(500);
@@ -118,7 +118,7 @@ TEST_F(ViewerTest, SettingsPageKeepsTheDisplayPolls)
     rig.window->Pages().ShowPage(pgSettings);
     const int from = rig.sent.size();
     ASSERT_TRUE(rig.WaitForSent(from + 5));
-    EXPECT_EQ(rig.window->Link().LinkMode, lmDisplay);
+    EXPECT_EQ(rig.window->Link().LinkMode(), lmDisplay);
     EXPECT_TRUE(rig.SentFrom(from).contains("FPL?;"));
 }
 

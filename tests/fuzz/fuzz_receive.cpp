@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     kxfuzz::Input input(data, size);
     TCommandLink link;
-    link.LinkMode = static_cast<TLinkMode>(input.take() % TCommandLink::ModeCount);
-    link.LastPoll = static_cast<TPollKind>(input.take() % (pkMode + 1));
+    link.SetLinkMode(static_cast<TLinkMode>(input.take() % TCommandLink::ModeCount));
+    link.PollSent(static_cast<TPollKind>(input.take() % (pkMode + 1)));
     const int splits = input.take() % 8;
     qsizetype handed = 0;
     const auto count = [&handed](TLinkMode, const QByteArray& reply) {

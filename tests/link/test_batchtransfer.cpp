@@ -25,7 +25,7 @@ protected:
         fake = transport.get();
         link.InstallTransport(std::move(transport));
         link.ResetLink();
-        link.LinkMode = lmReadTransfer;
+        link.SetLinkMode(lmReadTransfer);
         QObject::connect(&link, &TCommandLink::LogMessage, &link,
                          [this](const QByteArray& line) { logLines << line; });
         QObject::connect(&transfer, &TBatchTransfer::Finished, &transfer, [this](TResult r) {
@@ -203,7 +203,7 @@ TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
     FakeTransport* fake = transport.get();
     link.InstallTransport(std::move(transport));
     link.ResetLink();
-    link.LinkMode = lmWriteTransfer;
+    link.SetLinkMode(lmWriteTransfer);
     QList<QByteArray> logLines;
     QObject::connect(&link, &TCommandLink::LogMessage, &link,
                      [&](const QByteArray& line) { logLines << line; });

@@ -23,7 +23,7 @@ protected:
         auto transport = std::make_unique<FakeTransport>();
         fake = transport.get();
         link.InstallTransport(std::move(transport));
-        link.ResponseTimeout = 5;
+        link.SetResponseTimeout(5);
         link.ResetLink();
         QObject::connect(&link, &TCommandLink::StatusText, &link,
                          [this](int panel, const QByteArray& text) { (panel ? replies : sent) << text; });
@@ -166,7 +166,7 @@ TEST_F(LinkTest, DropsARunawayReplyWholeAndFailsItsTransaction)
 
 TEST_F(LinkTest, IgnoresBytesWhileClosing)
 {
-    link.Closing = true;
+    link.BeginClosing();
     fake->Feed("12\r");
     EXPECT_TRUE(replies.isEmpty() && traffic.isEmpty());
 }
@@ -174,7 +174,7 @@ TEST_F(LinkTest, IgnoresBytesWhileClosing)
 TEST_F(LinkTest, KeepsReplyOrderWhenAHandlerReceivesNested)
 {
     // A reply's handler that runs a nested loop may see the next bytes delivered there.
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     bool nested = false;
     QList<QByteArray> order;
     kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
@@ -200,7 +200,7 @@ TEST_F(LinkTest, EveryStepSeesRepliesInOrderWhenAHandlerRunsANestedLoop)
     });
     QObject::connect(&link, &TCommandLink::TerminalLine, &link,
                      [&](const QByteArray& line) { steps << "terminal:" + line; });
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
         steps << "sink:" + reply;
         if (reply != "A")
@@ -218,7 +218,7 @@ TEST_F(LinkTest, EveryStepSeesRepliesInOrderWhenAHandlerRunsANestedLoop)
 // A handler that waits through the link (a transaction) gets the replies it waits for.
 TEST_F(LinkTest, ATransactionStartedFromAReplyHandlerGetsItsReply)
 {
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     bool accepted = false;
     kxtest::onModeReply(link, lmLog, [&](const QByteArray& reply) {
         if (reply != "A")
@@ -255,13 +255,13 @@ TEST_F(LinkTest, RoutesRepliesByMode)
         SCOPED_TRACE(int(c.mode));
         routed.clear();
         terminal.clear();
-        link.LinkMode = c.mode;
-        link.PollWaitTicks = 3;
-        link.ReplyTimeoutTicks = 1;
+        link.SetLinkMode(c.mode);
+        link.HoldPolls();
+        link.LinkTick({}); // both countdowns run
         fake->Feed(c.reply + "\r");
         EXPECT_EQ(routed, c.routed);
-        EXPECT_EQ(link.PollWaitTicks, 0);
-        EXPECT_EQ(link.ReplyTimeoutTicks, link.ResponseTimeout);
+        EXPECT_EQ(link.PollWaitTicks(), 0);
+        EXPECT_EQ(link.ReplyTimeoutTicks(), link.ResponseTimeout());
         EXPECT_EQ(replies.last(), c.reply);
         EXPECT_EQ(terminal, QList<QByteArray>{c.reply});
     }
@@ -275,12 +275,12 @@ TEST_F(LinkTest, PollsOnlyWhenFreeAndBlanksTheDisplayAfterTheTimeOut)
     auto poll = [&] {
         ++polls;
         link.SendCommand("FPL?");
-        link.PollWaitTicks = link.ResponseTimeout;
+        link.HoldPolls();
     };
-    link.LinkMode = lmDisplay;
+    link.SetLinkMode(lmDisplay);
     link.LinkTick(poll);
     EXPECT_EQ(polls, 1);
-    EXPECT_EQ(link.PollWaitTicks, 4); // the tick that sent it counts
+    EXPECT_EQ(link.PollWaitTicks(), 4); // the tick that sent it counts
     for (int i = 0; i < 3; ++i)
         link.LinkTick(poll);
     EXPECT_EQ(polls, 1);
@@ -291,7 +291,8 @@ TEST_F(LinkTest, PollsOnlyWhenFreeAndBlanksTheDisplayAfterTheTimeOut)
     EXPECT_EQ(polls, 2);
 
     fake->connected = false;
-    link.PollWaitTicks = 0;
+    fake->Feed("0\r"); // a reply opens the poll gate
+    ASSERT_EQ(link.PollWaitTicks(), 0);
     link.LinkTick(poll);
     EXPECT_EQ(polls, 2);
 }
@@ -355,8 +356,8 @@ TEST_P(AcceptorTest, EndsTheTransaction)
     EXPECT_EQ(hooks, c.hooks);
     EXPECT_EQ(logLines.contains("TFrmMain.Timer1Timer: Instrument Not Responding"),
               c.outcome == TTransactResult::NoAnswer || c.outcome == TTransactResult::Unreadable);
-    EXPECT_EQ(link.ReplyValue, c.replyValue);
-    EXPECT_EQ(link.ReplyText, c.replyText);
+    EXPECT_EQ(link.ReplyValue(), c.replyValue);
+    EXPECT_EQ(link.ReplyText(), c.replyText);
     EXPECT_FALSE(link.TransactionWaiting());
     EXPECT_EQ(link.LastResult(), c.outcome);
 }
@@ -479,7 +480,7 @@ TEST_F(LinkTest, TransactionWithoutTransportReturnsAtOnce)
 
 TEST_F(LinkTest, ReplyToATransactionDoesNotReachTheDisplay)
 {
-    link.LinkMode = lmDisplay;
+    link.SetLinkMode(lmDisplay);
     fake->responder = [](const QByteArray&) { return QByteArray("02020202020200000000\r"); };
     ticker.start();
     EXPECT_TRUE(link.Transact("X?", false, [this](const QByteArray&) { link.EndTransaction(true); }));
@@ -582,7 +583,7 @@ TEST(TransactResult, NamesTheCommandAndWhatBecameOfIt)
 
 TEST_F(LinkTest, ClosingEndsAWaitingTransaction)
 {
-    QTimer::singleShot(5, &ticker, [this] { link.Closing = true; });
+    QTimer::singleShot(5, &ticker, [this] { link.BeginClosing(); });
     ticker.start();
     EXPECT_FALSE(link.TransactTimed("TDD1", false, 100000, &TCommandLink::CheckedAckReply));
     EXPECT_TRUE(dialogs.shown.empty());

@@ -63,7 +63,7 @@ const QByteArray Dashes = "02020202020200000000";
 TEST_F(InstrumentTest, ConnectSequenceSettlesStopsAndEnquires)
 {
     kxtest::OpenBoxDialogs boxes;
-    instrument.Link().UnitAddress = 7;
+    instrument.Link().SetUnitAddress(7);
     int settled = -1;
     QObject::connect(&instrument, &TInstrument::ConnectedChanged, &instrument, [&] { settled = ticks; });
     Connect(
@@ -73,7 +73,7 @@ TEST_F(InstrumentTest, ConnectSequenceSettlesStopsAndEnquires)
     EXPECT_EQ(events, (QList<QByteArray>{"up@0", "answered"}));
     EXPECT_EQ(wire->mid(0, 2), (QList<QByteArray>{"S98;STP;", "S07;ENU?;"}));
     EXPECT_TRUE(instrument.Answered());
-    EXPECT_EQ(instrument.Link().ReplyValue, 3);
+    EXPECT_EQ(instrument.Link().ReplyValue(), 3);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(kxtest::waitUntil([&] { return wire->contains("FPL?;"); })) << "display polls follow";
 

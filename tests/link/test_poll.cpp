@@ -19,7 +19,7 @@ protected:
         instrument.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         instrument.SetResponseTimeout(0); // every tick is free: one poll a tick
         Reconnect();
-        link.UnitAddress = 5;
+        link.SetUnitAddress(5);
         instrument.SetLinkMode(lmDisplay);
     }
 
@@ -93,8 +93,11 @@ TEST_F(PollTest, GatesAndModesThatSendNothing)
     for (const Case& c : cases) {
         wire->clear();
         instrument.SetLinkMode(c.mode);
-        link.CalibrationBusy = c.calibrationBusy;
-        link.PollingSuspended = c.suspended;
+        link.SetCalibrationBusy(c.calibrationBusy);
+        if (c.suspended)
+            link.SuspendPolling();
+        else
+            link.ResumePolling();
         instrument.SetPollProvider(lmLog,
                                    [&] { return c.logPolled ? QByteArray("S05;MSV?;") : QByteArray(); });
         Ticks(15);
@@ -120,7 +123,7 @@ TEST_F(PollTest, WithoutRepliesOnePollEveryResponseTimeout)
     instrument.SetResponseTimeout(20);
     Reconnect();
     EXPECT_EQ(Ticks(61), QList<int>({0, 20, 40, 60}));
-    EXPECT_EQ(link.PollWaitTicks, 19) << "the poll sent in this tick has ResponseTimeout - 1 left";
+    EXPECT_EQ(link.PollWaitTicks(), 19) << "the poll sent in this tick has ResponseTimeout - 1 left";
 }
 
 TEST_F(PollTest, AReplyFreesTheNextPollForTheFollowingTick)

@@ -27,7 +27,7 @@ protected:
         auto owned = std::make_unique<linktest::FakeTransport>();
         transport = owned.get();
         link.InstallTransport(std::move(owned));
-        link.LinkMode = lmTerminal;
+        link.SetLinkMode(lmTerminal);
         QObject::connect(&link, &TCommandLink::TerminalLine, &link,
                          [this](const QByteArray& line) { page.ShowTerminalLine(line); });
         page.show();

@@ -110,7 +110,7 @@ TEST_F(TrafficLogTest, TimeOutIsLogged)
     TCommandLink link;
     link.InstallTransport(std::make_unique<linktest::FakeTransport>());
     log.Attach(link);
-    link.ResponseTimeout = 2;
+    link.SetResponseTimeout(2);
     QTimer::singleShot(0, &link, [&] {
         link.LinkTick({});
         link.LinkTick({});

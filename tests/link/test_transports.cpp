@@ -105,7 +105,7 @@ protected:
         link.InstallTransport(std::move(transport));
         e.Bind(*serial);
         serial->OnReceive = [this](const QByteArray& data) { link.ReceiveData(data); };
-        link.ResponseTimeout = 20;
+        link.SetResponseTimeout(20);
         link.ResetLink();
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { link.LinkTick({}); });
         ticker.start(2);
@@ -231,7 +231,7 @@ TEST(SocketTransport, TransactsWithAPeerAndHearsItLeave)
     Events e;
     socket->OnConnect = [&](TIOIface*) { ++e.connects; };
     socket->OnDisconnect = [&](TIOIface*) { ++e.disconnects; };
-    link.ResponseTimeout = 20;
+    link.SetResponseTimeout(20);
     link.ResetLink();
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { link.LinkTick({}); });
@@ -252,7 +252,7 @@ TEST(SocketTransport, TransactsWithAPeerAndHearsItLeave)
     };
     EXPECT_TRUE(
         link.Transact(TCommandLink::AddressPrefix(99) + "ENU?;", false, &TCommandLink::IntegerReply, "ENU"));
-    EXPECT_EQ(link.ReplyValue, 3);
+    EXPECT_EQ(link.ReplyValue(), 3);
     EXPECT_FALSE(link.Transact("TDD1", false, &TCommandLink::TextReply));
     EXPECT_EQ(dialogs.texts(), QStringList{"Invalid Setting"});
 

@@ -268,7 +268,7 @@ protected:
             return command.contains("COF11") ? "0\r" : command.contains("COF12") ? "?\r" : QByteArray();
         };
         link.InstallTransport(std::move(line));
-        link.ResponseTimeout = 20;
+        link.SetResponseTimeout(20);
         page = std::make_unique<TLogPage>(link);
         page->Settings = [this]() -> const TdataM90& { return settings; };
         settings.DecimalPoint = 2;
@@ -368,7 +368,7 @@ TEST_F(Sampler, APageDestroyedBeforeItsLinkLeavesNoSubscriptionBehind)
 {
     Start();
     page.reset();
-    link.LinkMode = lmLog;
+    link.SetLinkMode(lmLog);
     link.DispatchReply("12.34,0,2");
     SUCCEED();
 }

@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, StartsDisconnectedOnTheDisplayPage)
     EXPECT_FALSE(window.Pages().PageVisible(pgSettings));
     EXPECT_FALSE(window.Pages().PageVisible(pgCalibration));
     EXPECT_FALSE(window.Pages().PageVisible(pgTest));
-    EXPECT_EQ(window.Link().LinkMode, lmIdle);
-    EXPECT_EQ(window.Link().UnitAddress, 99);
+    EXPECT_EQ(window.Link().LinkMode(), lmIdle);
+    EXPECT_EQ(window.Link().UnitAddress(), 99);
     EXPECT_FALSE(window.Settings().InStep());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     // Before any display data every segment shows lit.
@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, CalibrationPageAsksToSendSettingsNotInStep)
         window.Pages().ShowPage(pgCalibration);
         EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Question),
                   QStringList({"Current Settings not sent to instrument.  Send now?"}));
-        EXPECT_EQ(window.Link().LinkMode, lmCalibration);
+        EXPECT_EQ(window.Link().LinkMode(), lmCalibration);
         EXPECT_EQ(writes, yes ? 1 : 0);
     }
     // In step: no question.
@@ -259,13 +259,13 @@ TEST_F(MainWindowTest, TurningAwayFindsRecordsThatDifferAndLogPageSwitchesTheMen
     window.Settings().SetInStep(true);
     window.Pages().ShowPage(pgLog);
     EXPECT_TRUE(window.Settings().InStep()) << "equal records stay in step";
-    EXPECT_EQ(window.Link().LinkMode, lmLog);
+    EXPECT_EQ(window.Link().LinkMode(), lmLog);
     EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Log");
 
     window.Settings().Working.FullScale1 += 10;
     window.Pages().ShowPage(pgDisplay);
     EXPECT_FALSE(window.Settings().InStep());
-    EXPECT_EQ(window.Link().LinkMode, lmDisplay);
+    EXPECT_EQ(window.Link().LinkMode(), lmDisplay);
     EXPECT_EQ(window.Menus().PrintSettings1->text(), "&Print Settings");
 }
 
@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, PageTurnedToDuringTheEnquiryStartsNoSecondTransaction)
 {
     auto wire = std::make_shared<QList<QByteArray>>();
     window.Link().InstallTransport(std::make_unique<kxtest::RecordingTransport>(wire));
-    window.Link().ResponseTimeout = 30;
+    window.Link().SetResponseTimeout(30);
     window.Pages().SetPageVisible(pgTest, true);
     window.Pages().ShowPage(pgTest);
     QTimer::singleShot(50, &window, [this] {
@@ -427,7 +427,7 @@ TEST(MainWindowFirstRun, OptionsDialogOpensAtTheFirstShowAndTheTimeoutFollowsIt)
     ASSERT_TRUE(kxtest::waitUntil([&] { return closer.seen; }, 5000));
     kxtest::spin(50);
     EXPECT_FALSE(dat.FirstRun());
-    EXPECT_EQ(window.Link().ResponseTimeout, 35);
+    EXPECT_EQ(window.Link().ResponseTimeout(), 35);
 }
 
 class TrafficLogTest : public MainWindowTest

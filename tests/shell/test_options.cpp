@@ -7,6 +7,7 @@
 #include "dmViewer.h"
 #include "option.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -146,4 +147,22 @@ TEST_F(Options, TheCloseBoxStoresOnlyFirstRun)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dat->SerTimeout(), 20);
     EXPECT_FALSE(dat->FirstRun());
+}
+
+// The question before a write is on until its box is cleared and Ok pressed; a new dialog
+// shows the stored choice.
+TEST_F(Options, TheWriteQuestionIsStoredByOkOnly)
+{
+    auto* confirm = dialog->findChild<QCheckBox*>("CkBConfirmWrite");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isChecked());
+    confirm->setChecked(false);
+    dialog->close();
+    EXPECT_TRUE(dat->ConfirmWrite());
+
+    TfrmOptions again(*dat);
+    again.findChild<QCheckBox*>("CkBConfirmWrite")->setChecked(false);
+    again.BtnOk->click();
+    EXPECT_FALSE(dat->ConfirmWrite());
+    EXPECT_FALSE(TfrmOptions(*dat).CkBConfirmWrite->isChecked());
 }

@@ -82,7 +82,7 @@ TEST_F(SettingsPageTest, ABoxThatCannotBeTakenIsReportedAndThePageTurnGoesOn)
     window.Pages().ShowPage(pgLog);
     EXPECT_EQ(dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
               QStringList{"'x' is not a valid integer value."});
-    EXPECT_EQ(window.Link().LinkMode, lmLog);
+    EXPECT_EQ(window.Link().LinkMode(), lmLog);
 }
 
 // From a field of a page the page-turning keys turn the editor's pages, round the end, and

@@ -33,6 +33,8 @@ public:
 
     // The buttons run their actions in frame from now on; the page is in its window by then.
     void Attach(TCalibrationFrame& frame);
+    // The backup and restore of the calibration, once attached.
+    TCalibrationBackup& Backup() { return *FBackup; }
     // "Direct" hides the span weight and the linearisation group and enables the mV/V boxes.
     void ApplyWeighModeLayout(const TdataM90& record);
     // Calibration with loads on the scale: every mode but "Direct".

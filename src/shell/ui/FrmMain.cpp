@@ -8,6 +8,7 @@
 #include "DisplayPage.h"
 #include "FailureBoxes.h"
 #include "HelpWindow.h"
+#include "HistoryWindow.h"
 #include "Instrument.h"
 #include "LogPage.h"
 #include "LogWiring.h"
@@ -94,6 +95,7 @@ void TFrmMain::FormCreate()
     // F1 and the Help key open the manual at the page of the window or page in use.
     new THelpKey([this]() -> HelpWindow& { return Help(); }, this);
     FSettingsWindow = new TSettingsWindow(*this);
+    new THistoryWindow(*this);
     FSettingsPage->Serve(*FSettingsWindow);
     FLog->TakeFileCommands(*FSettingsWindow);
     SetConnectedState(false);
@@ -338,11 +340,11 @@ void TFrmMain::ConnectOrDisconnect()
     }
     if (FInstrument->Connecting())
         return;
-    int unitAddress = Link().UnitAddress;
+    int unitAddress = Link().UnitAddress();
     std::unique_ptr<TIOIface> transport = ConfigureTransport(FDat, unitAddress, this);
     if (!transport)
         return;
-    Link().UnitAddress = unitAddress;
+    Link().SetUnitAddress(unitAddress);
     TakeResponseTimeout();
     FInstrument->ConnectTransport(std::move(transport));
     UpdateStatusText();

@@ -41,6 +41,10 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window)
     WriteSettings1 = NewAction("WriteSettings1", QStringLiteral("&Write Settings"),
                                QStringLiteral("Write Settings to Instrument"));
     WriteSettings1->setIcon(TToolbarIcons::WriteSettings());
+    CompareWithFile1 = NewAction("CompareWithFile1", QStringLiteral("Compare with &File..."),
+                                 QStringLiteral("Compare the settings with a settings file"));
+    History1 = NewAction("History1", QStringLiteral("&History..."),
+                         QStringLiteral("The backups kept of every indicator"));
 
     Index1 = NewAction("Index1", QStringLiteral("&Index"));
     Contents1 = NewAction("Contents1", QStringLiteral("&Contents"));
@@ -84,6 +88,8 @@ void TMainMenus::BuildMenus(QMainWindow* window)
     QMenu* instrument = bar->addMenu(QStringLiteral("&Instrument"));
     instrument->setObjectName(QStringLiteral("Instrument1"));
     instrument->addActions({ReadSettings1, WriteSettings1});
+    instrument->addSeparator();
+    instrument->addActions({CompareWithFile1, History1});
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));

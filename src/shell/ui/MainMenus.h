@@ -32,6 +32,8 @@ public:
     // Instrument
     QAction* ReadSettings1;
     QAction* WriteSettings1;
+    QAction* CompareWithFile1; // a settings file against the working or the indicator's record
+    QAction* History1;         // the backups kept of every unit
     // Help
     QAction* Index1;
     QAction* Contents1;

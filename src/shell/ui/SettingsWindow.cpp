@@ -189,3 +189,8 @@ void TSettingsWindow::Inform(const QString& text)
 {
     kx::dialogs().showMessage(text);
 }
+
+bool TSettingsWindow::ConfirmWrite(const TdataM90& held, const TdataM90& working)
+{
+    return !OnConfirmWrite || OnConfirmWrite(held, working);
+}

@@ -38,6 +38,8 @@ public:
     TReadSettingsWorkflow& ReadWorkflow() { return *FRead; }
     TFrmTraffic& TrafficDialog() { return *FTraffic; }
     TFrmPasscode& PasscodeDialog() { return *FPasscode; }
+    TWriteSettingsWorkflow& WriteWorkflow() { return *FWrite; }
+    TSettingsFileActions& FileActions() { return *FFiles; }
     QAction* SaveReport1 = nullptr;
 
     // The settings editor's share: take the pages into the working record (throws on a value
@@ -49,6 +51,8 @@ public:
     std::function<void()> OnOpenLog;
     std::function<void()> OnSaveLog;
     std::function<void()> OnPrintLog;
+    // Shows what a write will change and asks; unset: every write goes ahead.
+    std::function<bool(const TdataM90& held, const TdataM90& working)> OnConfirmWrite;
 
     // --- TSettingsWorkflowHost ---
     TBatchTransfer::TResult RunTransfer(TBatchTransfer& transfer, const QString& caption) override;
@@ -61,6 +65,7 @@ public:
     void UpdateStatusText() override;
     void SetBusy(bool busy) override;
     void Inform(const QString& text) override;
+    bool ConfirmWrite(const TdataM90& held, const TdataM90& working) override;
 
 private:
     void AddSaveReportItem();

@@ -4,6 +4,7 @@
 #include "NumEdit.h"
 #include "dmViewer.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,13 @@ TfrmOptions::TfrmOptions(TdatViewer& dat, QWidget* parent) : QDialog(parent), FD
     grid->addWidget(edtTCPTimeout, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), 1, 2);
 
+    auto* writeGroup = new QGroupBox(QStringLiteral("Settings Options"));
+    writeGroup->setObjectName(QStringLiteral("GBSettingsOptions"));
+    CkBConfirmWrite = new QCheckBox(QStringLiteral("Show the changes and ask before writing settings"));
+    CkBConfirmWrite->setObjectName(QStringLiteral("CkBConfirmWrite"));
+    auto* writeLayout = new QVBoxLayout(writeGroup);
+    writeLayout->addWidget(CkBConfirmWrite);
+
     BtnOk = new QPushButton(QStringLiteral("Ok"));
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
@@ -46,11 +54,13 @@ TfrmOptions::TfrmOptions(TdatViewer& dat, QWidget* parent) : QDialog(parent), FD
     buttons->addWidget(BtnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(writeGroup);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
 
     edtSerialTimeout->setText(TimeoutText(FDat.SerTimeout()));
     edtTCPTimeout->setText(TimeoutText(FDat.TcpTimeout()));
+    CkBConfirmWrite->setChecked(FDat.ConfirmWrite());
 }
 
 TNumEdit* TfrmOptions::BuildTimeoutEdit(const char* name)
@@ -92,6 +102,7 @@ void TfrmOptions::BtnOkClick()
     }
     FDat.SetSerTimeout(TimeoutTenths(edtSerialTimeout->Value()));
     FDat.SetTcpTimeout(TimeoutTenths(edtTCPTimeout->Value()));
+    FDat.SetConfirmWrite(CkBConfirmWrite->isChecked());
     accept();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// TfrmOptions edits the two response time-outs (serial and TCP) in seconds, and marks the
-// first run as done whenever it closes.
+// TfrmOptions edits the two response time-outs (serial and TCP) in seconds and whether a
+// write of the settings asks first, and marks the first run as done whenever it closes.
 #include <QDialog>
 
+class QCheckBox;
 class QPushButton;
 class TNumEdit;
 class TdatViewer;
@@ -23,6 +24,7 @@ public:
 
     TNumEdit* edtSerialTimeout;
     TNumEdit* edtTCPTimeout;
+    QCheckBox* CkBConfirmWrite; // show what a write will change and ask first
     QPushButton* BtnOk;
     QPushButton* BtnCancel;
 
