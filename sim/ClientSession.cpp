@@ -92,6 +92,8 @@ void ClientSession::handle(const CommandFramer::Command& command)
     QByteArray answer;
     if (command.overflow || m_faults.reject() || fault == CommandFault::Kind::Refuse)
         answer = "?";
+    else if (fault == CommandFault::Kind::Forget)
+        answer = "0";
     else
         answer = m_indicator.execute(command.text, m_context);
     if (fault == CommandFault::Kind::Garble)

@@ -105,7 +105,7 @@ bool readCommandFaults(const QCommandLineParser& p, QString* error, QList<Comman
     static const QList<QPair<QString, CommandFault::Kind>> kinds = {
         {"refuse", CommandFault::Kind::Refuse}, {"garble", CommandFault::Kind::Garble},
         {"ignore", CommandFault::Kind::Ignore}, {"close-on", CommandFault::Kind::Close},
-        {"long-reply", CommandFault::Kind::Long}};
+        {"long-reply", CommandFault::Kind::Long}, {"forget", CommandFault::Kind::Forget}};
     for (const auto& [name, kind] : kinds)
         for (const QString& v : p.values(name)) {
             CommandFault f;
@@ -184,6 +184,9 @@ void addOptions(QCommandLineParser& p)
          "text"},
         {"close-on", "Close the connection when a command starts with TEXT (TEXT@N: only the Nth).", "text"},
         {"long-reply", "Answer the commands that start with TEXT with 70000 bytes (TEXT@N: only the Nth).",
+         "text"},
+        {"forget", "Answer the commands that start with TEXT with 0 and keep nothing of them (TEXT@N: only "
+                   "the Nth); repeatable.",
          "text"},
         {"stop-stream-after", "The sample stream falls silent after this many samples.", "n"},
         {"seed", "Seed of every random choice. Default 1.", "n"},

@@ -18,6 +18,7 @@ struct CommandFault {
         Ignore, // not carried out, not answered
         Close,  // the connection closes instead of an answer
         Long,   // carried out, answered with a reply longer than any real one
+        Forget, // answered "0" as if carried out, and not carried out: the setting stays as it was
     };
     Kind kind = Kind::Refuse;
     QByteArray prefix;

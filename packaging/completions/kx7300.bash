@@ -55,6 +55,8 @@ _kx7300_viewer()
     _kx7300_words
     case $_kx_prev in
     --config) _kx7300_files ini; return ;;
+    --targets) _kx7300_files '*'; [[ -z $_kx_cur || $_kx_cur == - ]] && COMPREPLY+=(-); return ;;
+    --inventory) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- "$_kx_cur")); return ;;
     --read-settings | --write-settings | --report | --diff) _kx7300_files qis; return ;;
     --pdf) _kx7300_files pdf; return ;;
     --log) _kx7300_files log; return ;;
@@ -74,7 +76,7 @@ _kx7300_viewer()
         compopt -o nospace 2>/dev/null
         return
         ;;
-    --query | --passcode | --duration | --channel | --comment | --wait | --discover-port) return ;;
+    --query | --passcode | --duration | --channel | --comment | --wait | --discover-port | --jobs) return ;;
     esac
     [[ $_kx_cur == -* || -z $_kx_cur ]] && _kx7300_reply "$(_kx7300_options "${COMP_WORDS[0]}")"
 }
@@ -91,7 +93,7 @@ _kx7300_sim()
     --udp) _kx7300_reply "2244 off"; return ;;
     --name | --serial | --version | --mac | --hostname | --address | --passcode | --load | --rate | \
         --cal-busy | --cal-error | --reject-rate | --delay | --noise-rate | --drop-after | --seed | \
-        --refuse | --garble | --ignore | --close-on | --long-reply | --stop-stream-after)
+        --refuse | --garble | --ignore | --close-on | --long-reply | --forget | --stop-stream-after)
         return
         ;;
     esac

@@ -29,6 +29,9 @@ public:
     // The same with the warning icon, for a question whose Yes overwrites what the indicator
     // holds. A service without a kind of its own for it asks it as a confirmation.
     virtual bool askWarningYesNo(const QString& text) { return askYesNo(text); }
+    // A confirmation whose default (Enter, Escape) is No, for a Yes that changes more than the
+    // user may have meant. A service without a kind of its own for it asks it as a confirmation.
+    virtual bool askYesNoDefaultNo(const QString& text) { return askYesNo(text); }
     // File dialogs; an empty result means the user cancelled.
     virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;

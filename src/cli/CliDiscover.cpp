@@ -5,8 +5,27 @@
 #include "DiscoverRun.h"
 #include "NetInterfaces.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace
 {
+
+// One answer as a JSON object, its fields named as the answer names them (and "ip", the address
+// it came from): {"ip":"10.0.0.7","class":"...","name":"...","serialnumber":"...",...}.
+QByteArray DeviceJson(const TQuorvikDevice& device)
+{
+    const QJsonObject object{{QStringLiteral("ip"), QString::fromLatin1(device.IPAddress)},
+                             {QStringLiteral("class"), QString::fromLatin1(device.DeviceClass)},
+                             {QStringLiteral("name"), QString::fromLatin1(device.DeviceName)},
+                             {QStringLiteral("serialnumber"), QString::fromLatin1(device.SerialNumber)},
+                             {QStringLiteral("version"), QString::fromLatin1(device.SoftwareVersion)},
+                             {QStringLiteral("customid"), QString::fromLatin1(device.CustomID)},
+                             {QStringLiteral("macaddress"), QString::fromLatin1(device.MACAddress)},
+                             {QStringLiteral("tcpport"), QString::fromLatin1(device.TCPPort)},
+                             {QStringLiteral("hostname"), QString::fromLatin1(device.HostName)}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 int RunDiscover(TCliContext& context)
 {
@@ -26,7 +45,11 @@ int RunDiscover(TCliContext& context)
                              .arg(QString::fromLatin1(target.Remote), QString::fromLatin1(target.Local)));
     };
     const std::vector<TQuorvikDevice> devices = DiscoverDevices(options, NetInterfaces::System());
-    context.out << QString::fromLatin1(DeviceTable(devices));
+    if (context.options.isSet(QStringLiteral("json")))
+        for (const TQuorvikDevice& device : devices)
+            context.out << QString::fromUtf8(DeviceJson(device)) << '\n';
+    else
+        context.out << QString::fromLatin1(DeviceTable(devices));
     context.out.flush();
     context.Progress(devices.size() == 1 ? QStringLiteral("1 answer")
                                          : QStringLiteral("%1 answers").arg(devices.size()));

@@ -64,11 +64,6 @@ QCommandLineOption CliNoBackupOption()
                                              "without first keeping what it holds in its history."));
 }
 
-QCommandLineOption CliJsonOption()
-{
-    return QCommandLineOption(kJson, QStringLiteral("With --diff or --history: one JSON object a line."));
-}
-
 TSettingsHistory CliHistory(const TCliContext& context)
 {
     return TSettingsHistory(kx::AppPaths::ForRunningProgram().HistoryFolder(context.config.FileName()));
@@ -84,8 +79,7 @@ TCliVerb CliDiffVerb()
                                        "indicator's settings; with a second file after it (--diff A.qis "
                                        "B.qis), what B changes from A, without an indicator. Exit code 0 "
                                        "when nothing differs, 1 when something does, 2 on an error."),
-                        QStringLiteral("FILE"))
-                 << CliJsonOption();
+                        QStringLiteral("FILE"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("diff")); };
     verb.run = &DiffRun;
     verb.takesArguments = true;
@@ -100,8 +94,7 @@ TCliVerb CliHistoryVerb()
                         QStringLiteral("history"),
                         QStringLiteral("List the units whose backups are kept (serial number, backups, "
                                        "latest, folder), or with a serial number after it the backups of "
-                                       "that unit (path, date, kind); no indicator needed."))
-                 << CliJsonOption();
+                                       "that unit (path, date, kind); no indicator needed."));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("history")); };
     verb.run = &HistoryRun;
     verb.takesArguments = true;

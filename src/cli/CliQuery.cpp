@@ -2,6 +2,33 @@
 #include "CliVerbs.h"
 #include "CommandTable.h"
 #include "Instrument.h"
+#include "comms.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace
+{
+
+// {"command":"IDN?","reply":"\"KX7300\",\"1234567\",\"R60u\"","fields":["KX7300","1234567","R60u"]}
+QByteArray QueryJson(const QByteArray& command, const QByteArray& reply)
+{
+    Tcommsobj parser;
+    parser.Parse(reply);
+    QJsonArray fields;
+    for (int i = 0; i < parser.FieldCount() && i < Tcommsobj::MaxFields; ++i) {
+        QByteArray text;
+        parser.GetText(i, text, 0, reply.size());
+        fields.append(QString::fromLatin1(text));
+    }
+    const QJsonObject object{{QStringLiteral("command"), QString::fromLatin1(command)},
+                             {QStringLiteral("reply"), QString::fromLatin1(reply)},
+                             {QStringLiteral("fields"), fields}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
 
 TCliVerb CliQueryVerb()
 {
@@ -33,7 +60,10 @@ TCliVerb CliQueryVerb()
         };
         if (!link.Transact(command, false, refusal))
             throw kx::ViewerError(TCliContext::FailureText(link));
-        context.out << QString::fromLatin1(reply) << Qt::endl;
+        if (context.options.isSet(QStringLiteral("json")))
+            context.out << QString::fromUtf8(QueryJson(command, reply)) << Qt::endl;
+        else
+            context.out << QString::fromLatin1(reply) << Qt::endl;
         return 0;
     };
     return verb;

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
 #include "CliDialogs.h"
+#include "CliTargets.h"
 #include "CliVerbs.h"
 #include "ComSettings.h"
 #include "ComSettingsConfig.h"
@@ -177,7 +178,7 @@ int RunCliVerbUnder(const std::optional<TCliFailure>& eventFailure, const TComma
             trafficLog.StartTrafficLog(QString::fromLatin1(config.CommsLoggingFile()));
         TCliContext context(instrument, line.Parser(), config, line.connect ? &*line.connect : nullptr,
                             line.yes, out.Stream(), err, progress);
-        code = line.verb->run(context);
+        code = CliTargets::RunVerb(context, line);
         instrument.Disconnect();
     });
     if (!failure)

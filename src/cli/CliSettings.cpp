@@ -74,7 +74,15 @@ TCliVerb CliWriteSettingsVerb()
         << QCommandLineOption(QStringLiteral("dry-run"),
                               QStringLiteral("With --write-settings: print the setting commands that "
                                              "would be written, and write none."))
-        << CliNoBackupOption();
+        << CliNoBackupOption()
+        << QCommandLineOption(QStringLiteral("keep-identity"),
+                              QStringLiteral("With --write-settings: leave the indicator's identity (unit "
+                                             "name, address, DHCP, IP address, mask, gateway, host name) "
+                                             "as it is; only the other settings of FILE are written."))
+        << QCommandLineOption(QStringLiteral("verify"),
+                              QStringLiteral("With --write-settings: read every setting back after the "
+                                             "write and name each one the indicator does not hold as "
+                                             "written (exit code 1 then)."));
     verb.wants = [](const QCommandLineParser& parsed) {
         return parsed.isSet(QStringLiteral("write-settings"));
     };
@@ -104,7 +112,9 @@ TCliVerb CliWriteSettingsVerb()
         return SettingsCommands::WriteSettings(
             context.instrument.Link(), host, settings, lines, path,
             context.options.isSet(QStringLiteral("dry-run")), {context.out, context.err, context.progress},
-            backup ? &history : nullptr, context.config.DecimalPointChar());
+            backup ? &history : nullptr, context.config.DecimalPointChar(),
+            {context.options.isSet(QStringLiteral("keep-identity")),
+             context.options.isSet(QStringLiteral("verify"))});
     };
     return verb;
 }

@@ -13,7 +13,8 @@
     X(CliBackupCalVerb)                                                                                      \
     X(CliRestoreCalVerb)                                                                                     \
     X(CliDiffVerb)                                                                                           \
-    X(CliHistoryVerb)
+    X(CliHistoryVerb)                                                                                        \
+    X(CliInventoryVerb)
 
 #define KX_DECLARE_VERB(function) TCliVerb function();
 KX_CLI_VERBS(KX_DECLARE_VERB)

@@ -79,8 +79,6 @@ double CliNumberOption(const QCommandLineParser& parsed, const QString& name, do
 
 // --no-backup, which the verbs that change the indicator share.
 QCommandLineOption CliNoBackupOption();
-// --json, which the verbs with machine-readable output share.
-QCommandLineOption CliJsonOption();
 // The backups of this run's configuration (its history folder).
 TSettingsHistory CliHistory(const TCliContext& context);
 

@@ -119,7 +119,29 @@ bool TakesNextArgument(const QString& argument, const QList<QCommandLineOption>&
     return false;
 }
 
+// Why --targets (or --jobs) cannot run as asked; empty when it can.
+QString AcrossTargetsProblem(const TCommandLine& line, bool jobsGiven)
+{
+    const bool targets = !line.targetsFile.isEmpty();
+    if (jobsGiven && !line.AcrossTargets())
+        return QStringLiteral("--jobs works only with --targets");
+    if (!targets)
+        return {};
+    if (line.connect)
+        return QStringLiteral("--targets and --connect cannot run together: --targets names the targets");
+    if (!line.verb)
+        return QStringLiteral("--targets: no verb given to run against the targets");
+    if (line.verb->name == QLatin1String("discover") || line.verb->name == QLatin1String("report"))
+        return QStringLiteral("--targets: --%1 connects to no indicator").arg(line.verb->name);
+    return {};
+}
+
 } // namespace
+
+bool TCommandLine::AcrossTargets() const
+{
+    return !targetsFile.isEmpty() || (verb && verb->name == QLatin1String("inventory") && !connect);
+}
 
 bool TCommandLine::Parse(const QStringList& arguments, QString* error)
 {
@@ -150,9 +172,25 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     const QCommandLineOption quietOption(
         QStringLiteral("quiet"),
         QStringLiteral("Print no progress on standard error; results and errors are still printed."));
-    QList<QCommandLineOption> all{helpOption,    versionOption, configOption,
-                                  connectOption, yesOption,     quietOption};
-    parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption});
+    const QCommandLineOption targetsOption(
+        QStringLiteral("targets"),
+        QStringLiteral("Run the verb against every indicator that FILE names, each in a process of its "
+                       "own, and print a summary. One target a line, as for --connect; # starts a "
+                       "comment; - reads the targets from standard input (the output of a discovery, "
+                       "say)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption jobsOption(
+        QStringLiteral("jobs"), QStringLiteral("With --targets: at most N targets at once (default 8)."),
+        QStringLiteral("N"));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("Print the results as JSON objects, one a line: the reply of a query, the "
+                       "answers of a discovery, the differences of --diff, the backups of --history, the "
+                       "summary of a run against targets."));
+    QList<QCommandLineOption> all{helpOption,  versionOption, configOption, connectOption, yesOption,
+                                  quietOption, targetsOption, jobsOption,   jsonOption};
+    parser.addOptions({helpOption, configOption, connectOption, yesOption, quietOption, targetsOption,
+                       jobsOption, jsonOption});
     QStringList added;
     for (const TCliVerb& v : CliVerbs()) {
         // An option several verbs share (--json) is added once.
@@ -171,6 +209,17 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     configFile = parser.value(configOption);
     yes = parser.isSet(yesOption);
     quiet = parser.isSet(quietOption);
+    json = parser.isSet(jsonOption);
+    targetsFile = parser.value(targetsOption);
+    if (parser.isSet(targetsOption) && targetsFile.isEmpty())
+        return Refuse(error, QStringLiteral("--targets: no file given"));
+    if (parser.isSet(jobsOption)) {
+        const std::optional<int> n = ToNumber(parser.value(jobsOption), 1, 1024);
+        if (!n)
+            return Refuse(error, QStringLiteral("--jobs: expected a whole number from 1 to 1024, not \"%1\"")
+                                     .arg(parser.value(jobsOption)));
+        jobs = *n;
+    }
     if (parser.isSet(connectOption)) {
         connect = ParseConnect(parser.value(connectOption), error);
         if (!connect)
@@ -185,6 +234,8 @@ bool TCommandLine::Parse(const QStringList& arguments, QString* error)
     }
     if (help || version)
         return true;
+    if (const QString problem = AcrossTargetsProblem(*this, parser.isSet(jobsOption)); !problem.isEmpty())
+        return Refuse(error, problem);
     // What no verb takes would otherwise open the window, where a script waits for ever.
     // An option several verbs share (--json) is the running verb's own too.
     const auto ownOption = [&](const QString& name) {

@@ -30,9 +30,16 @@ public:
     std::optional<TConnectTarget> connect; // none: start disconnected
     bool yes = false;                      // --yes: questions of a verb are answered Yes
     bool quiet = false;                    // --quiet: a verb prints no progress
+    QString targetsFile;                   // --targets FILE ("-": standard input); empty: none
+    int jobs = 8;                          // --jobs N: targets at once
+    bool json = false;                     // --json: results as JSON lines
     bool help = false;                     // --help
     bool version = false;                  // --version
     const TCliVerb* verb = nullptr;        // the verb asked for; none: the window
+
+    // Whether this run goes across many indicators: --targets, or --inventory without
+    // --connect (the units --discover finds).
+    bool AcrossTargets() const;
 
     // Parses the arguments (the program's name first); needs no application object and
     // prints nothing. False with a message for arguments that cannot be used: besides unknown

@@ -7,7 +7,9 @@
 #include "SettingsFile.h"
 #include "SettingsFileActions.h"
 #include "SettingsHistory.h"
+#include "SettingsIdentity.h"
 #include "SettingsModel.h"
+#include "SettingsReadBack.h"
 #include "SettingsReport.h"
 #include "ViewerError.h"
 #include "WriteSettingsWorkflow.h"
@@ -117,6 +119,45 @@ QString Stamp(const QDateTime& when)
     return when.isValid() ? when.toString(Qt::ISODate) : QString();
 }
 
+// The working record holds the file over the unit's settings, the instrument copy the unit's
+// own as just read.
+void ApplyIdentityChoice(TSettingsModel& settings, const QList<QByteArray>& lines, const QString& path,
+                         bool keepIdentity, TStreams io)
+{
+    const QByteArray unitSerial = settings.Instrument.UnitSerial;
+    if (keepIdentity) {
+        SettingsIdentity::Keep(settings.Working, settings.Instrument);
+        io.progress << "Keeping the identity of " << unitSerial << " (" << SettingsIdentity::Names() << ")"
+                    << Qt::endl;
+        return;
+    }
+    const std::optional<QByteArray> fileSerial = SettingsIdentity::FileSerial(lines);
+    if (SettingsIdentity::FromAnotherUnit(fileSerial, unitSerial) &&
+        SettingsIdentity::Differs(settings.Working, settings.Instrument))
+        io.err << Named(path, "standard input") << " is from "
+               << (fileSerial ? QStringLiteral("serial number %1").arg(QString::fromLatin1(*fileSerial))
+                              : QStringLiteral("an indicator it does not name"))
+               << ": its identity (" << SettingsIdentity::Names() << ") is written to " << unitSerial
+               << " too; --keep-identity keeps this one's" << Qt::endl;
+}
+
+int Verify(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings, TStreams io)
+{
+    TSettingsReadBack check(link, host);
+    if (!check.CheckWrite(settings)) {
+        io.err << check.Failure() << Qt::endl;
+        return 1;
+    }
+    if (check.Differences().isEmpty()) {
+        io.out << "Read back: the indicator holds every setting written" << Qt::endl;
+        return 0;
+    }
+    for (const TSettingsReadBack::TDifference& difference : check.Differences())
+        io.err << difference.Text() << Qt::endl;
+    io.err << "Verify failed: " << TSettingsReadBack::Summary(check.Differences()) << Qt::endl;
+    return 1;
+}
+
 } // namespace
 
 QList<QByteArray> ReadSettingsFile(const QString& path)
@@ -135,7 +176,7 @@ bool IsPasscode(const QString& text)
 int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& path, TStreams io)
 {
     host.ReadOrFail();
-    const QList<QByteArray> lines = settings.Working.GetCommands();
+    const QList<QByteArray> lines = SettingsIdentity::FileLines(settings.Working);
     const QString saved =
         QStringLiteral("Settings of %1 saved to %2")
             .arg(QString::fromLatin1(settings.Working.UnitSerial), Named(path, "standard output"));
@@ -154,7 +195,7 @@ int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& pa
 
 int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
                   const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io,
-                  const TSettingsHistory* history, char separator)
+                  const TSettingsHistory* history, char separator, TWriteChecks checks)
 {
     host.ReadOrFail();
     TSettingsFileActions files(link, settings, host);
@@ -166,6 +207,7 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
                << Qt::endl;
         return 1;
     }
+    ApplyIdentityChoice(settings, lines, path, checks.keepIdentity, io);
     TWriteSettingsWorkflow write(link, settings, host);
     write.SetHistory(history, false);
     const TdataM90 held = settings.Instrument;
@@ -181,7 +223,9 @@ int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settin
             io.out << change.Text() << '\n';
         io.out.flush();
     }
-    return code;
+    if (code != 0 || dryRun || !checks.verify)
+        return code;
+    return Verify(link, host, settings, io);
 }
 
 int Diff(const TdataM90& base, const QList<QByteArray>& lines, bool json, char separator, TStreams io)

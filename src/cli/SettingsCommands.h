@@ -32,6 +32,14 @@ int ReadSettings(TConsoleHost& host, TSettingsModel& settings, const QString& pa
 // The lines of a settings file ("-": standard input); throws kx::ViewerError when it cannot
 // be read or not one line of it is a setting.
 QList<QByteArray> ReadSettingsFile(const QString& path);
+// What a write does besides writing: --keep-identity leaves the unit's name, address and
+// network identity as the unit has them, --verify reads every setting back afterwards and names
+// each one the indicator does not hold as written (exit code 1 then).
+struct TWriteChecks {
+    bool keepIdentity = false;
+    bool verify = false;
+};
+
 // --write-settings FILE [--passcode DIGITS] [--dry-run]: the host's settings read, the lines
 // of the file (read before connecting, so a bad file sends nothing) opened into the working
 // record as Open does, then the write workflow (the host holds the passcode). A dry run
@@ -41,7 +49,7 @@ QList<QByteArray> ReadSettingsFile(const QString& path);
 // setting a line ("Units: kg -> lb").
 int WriteSettings(TCommandLink& link, TConsoleHost& host, TSettingsModel& settings,
                   const QList<QByteArray>& lines, const QString& path, bool dryRun, TStreams io,
-                  const TSettingsHistory* history = nullptr, char separator = '.');
+                  const TSettingsHistory* history = nullptr, char separator = '.', TWriteChecks checks = {});
 // --diff: what writing the lines over base would change, one setting a line ("Units: kg ->
 // lb"), or with json one JSON object a line ({"page", "setting", "from", "to"}). 0 when
 // nothing differs, 1 otherwise.

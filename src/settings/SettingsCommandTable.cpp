@@ -20,14 +20,21 @@ constexpr Field Txt(int index, qint32 minLength, qint32 maxLength, TextRef ref,
     return Field{index, minLength, maxLength, 0, direction, NumberRef{nullptr, nullptr}, ref};
 }
 
+// A field of the unit's identity.
+constexpr Field Id(Field field)
+{
+    field.identity = true;
+    return field;
+}
+
 constexpr auto RO = Direction::ReadOnly;
 constexpr auto WO = Direction::WriteOnly;
 
 // The IDN reply carries the serial number and version behind the unit name; the command
 // carries only the name.
-constexpr Field kIdn[] = {Txt(0, 0, 10, KX_TXT(r.UnitName)), Txt(1, 1, 10, KX_TXT(r.UnitSerial), RO),
+constexpr Field kIdn[] = {Id(Txt(0, 0, 10, KX_TXT(r.UnitName))), Txt(1, 1, 10, KX_TXT(r.UnitSerial), RO),
                           Txt(2, 1, 6, KX_TXT(r.UnitVersion), RO)};
-constexpr Field kAdr[] = {Num(0, 0, 31, KX_NUM(r.NetworkAddress))};
+constexpr Field kAdr[] = {Id(Num(0, 0, 31, KX_NUM(r.NetworkAddress)))};
 constexpr Field kIad1[] = {Num(1, 0, 999999, KX_NUM(r.FullScale1)), Num(2, 0, 5, KX_NUM(r.DecimalPoint)),
                            Num(3, 1, 7, KX_NUM(r.Resolution1), 1), Num(4, 0, 1, KX_NUM(r.HighResolution)),
                            Num(5, 0, 999999, KX_NUM(r.AddTareLimit))};
@@ -52,10 +59,12 @@ constexpr Field kWfp[] = {Num(0, 1, 9999,
                                         [](TdataM90& r, int, qint32 v) { r.SetProtectedPort(v); }},
                               1, RO)};
 constexpr Field kAsf[] = {Num(0, 0, 14, KX_NUM(r.Average)), Num(1, 0, 2, KX_NUM(r.AntiJitter))};
-constexpr Field kEth[] = {Num(0, 0, 1, KX_NUM(r.EthDhcp)),  Txt(1, 7, 15, KX_TXT(r.EthAddress)),
-                          Txt(2, 7, 15, KX_TXT(r.EthMask)), Txt(3, 7, 15, KX_TXT(r.EthGateway)),
-                          Txt(4, 7, 15, KX_TXT(r.EthDns1)), Txt(5, 7, 15, KX_TXT(r.EthDns2)),
-                          Txt(6, 7, 23, KX_TXT(r.EthMac)),  Txt(7, 0, 64, KX_TXT(r.EthHostname))};
+// The network identity; the DNS servers are the site's, shared by its units. The MAC address
+// is the unit's own and never changes by a write.
+constexpr Field kEth[] = {Id(Num(0, 0, 1, KX_NUM(r.EthDhcp))),  Id(Txt(1, 7, 15, KX_TXT(r.EthAddress))),
+                          Id(Txt(2, 7, 15, KX_TXT(r.EthMask))), Id(Txt(3, 7, 15, KX_TXT(r.EthGateway))),
+                          Txt(4, 7, 15, KX_TXT(r.EthDns1)),     Txt(5, 7, 15, KX_TXT(r.EthDns2)),
+                          Id(Txt(6, 7, 23, KX_TXT(r.EthMac))),  Id(Txt(7, 0, 64, KX_TXT(r.EthHostname)))};
 constexpr Field kBuz[] = {Num(0, 0, 1, KX_NUM(r.Buzzer))};
 constexpr Field kBdxSerial[] = {Num(1, 0, 7, KX_NUM(r.SerialPorts[n - 1].Use)),
                                 Num(2, 1, 10, KX_NUM(r.SerialPorts[n - 1].Baud), 1),

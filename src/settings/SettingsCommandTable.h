@@ -31,6 +31,9 @@ struct Field {
     Direction direction;
     NumberRef number; // set for a number field
     TextRef text;     // set for a text field
+    // Carries the unit's own identity (its name, address, network identity): a settings file
+    // written to another unit may leave it as that unit has it.
+    bool identity = false;
     bool isText() const { return text.get != nullptr; }
     bool reads() const { return direction != Direction::WriteOnly; }
     bool writes() const { return direction != Direction::ReadOnly; }

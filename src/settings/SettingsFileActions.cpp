@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "DialogService.h"
 #include "SettingsFile.h"
+#include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsWorkflow.h"
 #include "SettingsWorkflowHost.h"
@@ -57,6 +58,8 @@ bool TSettingsFileActions::OpenLines(const QList<QByteArray>& lines)
     FSettings.Working.UnitSerial.clear();
     FSettings.SetInStep(false);
     FHost.UpdateStatusText();
+    if (OnOpened)
+        OnOpened(lines);
     return true;
 }
 
@@ -75,5 +78,5 @@ bool TSettingsFileActions::AskProtectedPort()
 void TSettingsFileActions::SaveFile(const QString& path)
 {
     FHost.TakeSettings();
-    SettingsFile::Write(path, FSettings.Working.GetCommands());
+    SettingsFile::Write(path, SettingsIdentity::FileLines(FSettings.Working));
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class TCommandLink;
 class TSettingsModel;
@@ -29,6 +30,9 @@ public:
     bool OpenLines(const QList<QByteArray>& lines);
     // Takes the pages and writes the working record's commands; throws kx::ViewerError.
     void SaveFile(const QString& path);
+
+    // Told the lines of every file opened into the working record.
+    std::function<void(const QList<QByteArray>&)> OnOpened;
 
 private:
     bool AskProtectedPort();

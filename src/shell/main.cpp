@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
 #include "CliRunner.h"
+#include "CliTargets.h"
 #include "CommandLine.h"
 #if KX_WIDGETS
 #include "AppIcon.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
     }
     if (options.help || options.version)
         return PrintHelpOrVersion(argc, argv, options);
+    if (options.AcrossTargets())
+        return CliTargets::Run(argc, argv, options);
     if (options.verb) {
 #if KX_WIDGETS
         PrepareRuntimeFolder();

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,27 @@ TEST_F(QtDialogs, QuestionsCarryTheirIcons)
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(yes, c.press == QMessageBox::Yes);
+    }
+}
+
+// A question whose Yes changes more than may be meant has No as its default: Enter and Escape
+// answer No, and only Yes pressed answers Yes.
+TEST_F(QtDialogs, AQuestionWhoseDefaultIsNo)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape), -1}) {
+        QTimer::singleShot(20, &main, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            if (key < 0) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(kx::dialogs().askYesNoDefaultNo("Write its identity too?"), key < 0) << key;
     }
 }
 

@@ -76,7 +76,9 @@ TEST_F(CliSettings, ReadSettingsSavesTheFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("IDN\"KX7300\"\r\nADR1\r\n"));
-    EXPECT_EQ(bytes.count("\r\n"), 51);
+    // The 51 settings, then the serial number the file was read from.
+    EXPECT_EQ(bytes.count("\r\n"), 52);
+    EXPECT_TRUE(bytes.endsWith("\r\n#IndicatorSerialNo=1234567\r\n"));
     EXPECT_EQ(run.out, "Settings of 1234567 saved to " + path + "\n");
 }
 
@@ -268,7 +270,7 @@ TEST_F(CliSettings, WindowAndCommandLineReadTheSameFile)
     const CliRun run = Viewer({"--read-settings", "-"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("\r\nLIV2,1,1,1,0,0,0,1,0,4\r\n")) << run.out.toStdString();
-    EXPECT_EQ(run.out.count("\r\n"), 51);
+    EXPECT_EQ(run.out.count("\r\n"), 52);
     EXPECT_TRUE(run.err.trimmed().endsWith("saved to standard output")) << run.err.toStdString();
 
     // The file back from standard input: the indicator holds it all, nothing is written.

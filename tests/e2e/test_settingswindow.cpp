@@ -1,10 +1,16 @@
 // The main window's settings commands against the simulator: reading through the menu fills
 // the records, the pages and the status bar; the Calibration page asks before writing.
 #include "CommandLink.h"
+#include "FileIdentityQuestion.h"
+#include "Indicator.h"
 #include "MainMenus.h"
 #include "MainPages.h"
+#include "SettingsFile.h"
+#include "SettingsIdentity.h"
 #include "SettingsModel.h"
+#include "SettingsStore.h"
 #include "SettingsWindow.h"
+#include "Simulator.h"
 #include "StatusBar.h"
 #include "TestUtil.h"
 #include "ViewerRig.h"
@@ -123,6 +129,66 @@ TEST(SettingsWindowFaults, ARefusedSettingAndAFileOfNoSettingsAreNamed)
     EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Error),
               QStringList{path + ": not a settings file: no line is a setting."});
     EXPECT_TRUE(window.Settings().Working == before);
+}
+
+// A file saved from another unit is written with this unit's identity unless the question,
+// asked once per file, is answered Yes; every write is read back, and a setting the indicator
+// did not keep is named.
+TEST(SettingsWindowIdentity, AnotherUnitsFileKeepsThisIdentityAndTheWriteIsReadBack)
+{
+    kxsim::SimOptions o = ViewerRig::TcpSim();
+    o.commandFaults = {kxsim::CommandFault{kxsim::CommandFault::Kind::Forget, "PST1", 0}};
+    ViewerRig rig(o);
+    rig.Connect();
+    TFrmMain& window = *rig.window;
+    ASSERT_TRUE(kxtest::waitUntil([&] { return window.Menus().ReadSettings1->isEnabled(); }, 10000));
+    window.Menus().ReadSettings1->trigger();
+    ASSERT_TRUE(window.Settings().InStep());
+
+    TdataM90 other = window.Settings().Working;
+    other.UnitName = "OTHER";
+    other.NetworkAddress = 7;
+    other.EthHostname = "other-unit";
+    other.Buzzer = 1;
+    other.UnitSerial = "7654321";
+    const QString path = kxtest::tempDir() + "/other.qis";
+    SettingsFile::Write(path, SettingsIdentity::FileLines(other));
+    rig.dialogs.fileNames = {path};
+    window.Menus().Open1->trigger();
+
+    rig.dialogs.answers = {false};
+    window.Menus().WriteSettings1->trigger();
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Question),
+              QStringList{TFileIdentityQuestion::QuestionText(QByteArray("7654321"), "1234567")});
+    kxsim::SettingsStore& store = rig.sim->indicator().settings();
+    EXPECT_EQ(store.text("IDN", -1, 0), "KX7300");
+    EXPECT_EQ(store.number("ADR", -1, 0), 1);
+    EXPECT_EQ(store.text("ETH", -1, 7), "kx7300");
+    EXPECT_EQ(store.number("BUZ", -1, 0), 1);
+    EXPECT_EQ(window.Settings().Working.UnitName, "KX7300"); // the pages show what was kept
+    EXPECT_TRUE(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning).isEmpty());
+    EXPECT_TRUE(window.Settings().InStep());
+
+    // Asked once: the next write of the same file asks nothing; one the indicator does not
+    // keep is named after the read-back, and the settings are not in step.
+    window.Settings().Working.HeaderLines[0] = "WEIGH HERE";
+    window.Menus().WriteSettings1->trigger();
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Question).size(), 1);
+    EXPECT_EQ(
+        rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Warning),
+        QStringList{"Read back after the write: the indicator does not hold every setting as written.\n\n"
+                    "Serial: Header line 1: written PST1,\"WEIGH HERE\", the indicator holds PST1,\"\""});
+    EXPECT_FALSE(window.Settings().InStep());
+    EXPECT_TRUE(window.Settings().Instrument.HeaderLines[0].isEmpty());
+
+    // Yes writes the file's identity too.
+    rig.dialogs.fileNames = {path};
+    window.Menus().Open1->trigger();
+    rig.dialogs.answers = {true};
+    window.Menus().WriteSettings1->trigger();
+    EXPECT_EQ(rig.dialogs.texts(kxtest::ScriptedDialogs::Shown::Question).size(), 2);
+    EXPECT_EQ(store.text("IDN", -1, 0), "OTHER");
+    EXPECT_EQ(store.number("ADR", -1, 0), 7);
 }
 
 } // namespace

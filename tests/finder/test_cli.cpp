@@ -25,6 +25,15 @@ TEST(DiscoverCommand, PrintsEveryAnswerUnderTheColumnTitles)
     EXPECT_EQ(found.out, Header + "127.0.0.1\t\tKX7300\t\t\t\t\t2222\t\n");
     EXPECT_TRUE(found.err.contains("Asking 127.0.0.1 from 127.0.0.1")) << qPrintable(found.err);
 
+    // --json: one object per answer, as the answer names its fields; piped into --targets, a
+    // run across them reaches the device's TCP port.
+    const kxtest::ViewerRun json =
+        Discover({"127.0.0.1", "--discover-port", port, "--wait", "500", "--json"});
+    EXPECT_EQ(json.code, 0) << qPrintable(json.err);
+    EXPECT_EQ(json.out,
+              "{\"class\":\"\",\"customid\":\"\",\"hostname\":\"\",\"ip\":\"127.0.0.1\",\"macaddress\":\"\","
+              "\"name\":\"KX7300\",\"serialnumber\":\"\",\"tcpport\":\"2222\",\"version\":\"\"}\n");
+
     findertest::DeviceDouble silent;
     const kxtest::ViewerRun none =
         Discover({"127.0.0.1", "--discover-port", QString::number(silent.port()), "--wait", "100"});

@@ -66,6 +66,14 @@ public:
     {
         return RunBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
+    bool askYesNoDefaultNo(const QString& text) override
+    {
+        auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationName(), text,
+                                    QMessageBox::Yes | QMessageBox::No, BoxParent());
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        return Run(box) == QMessageBox::Yes;
+    }
     QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileName(BoxParent(), caption, dir, filter);

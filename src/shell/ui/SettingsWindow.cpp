@@ -3,6 +3,7 @@
 #include "CalibrationWiring.h"
 #include "CommandLink.h"
 #include "DialogService.h"
+#include "FileIdentityQuestion.h"
 #include "FrmMain.h"
 #include "LogPage.h"
 #include "MainMenus.h"
@@ -10,6 +11,7 @@
 #include "ReadSettingsWorkflow.h"
 #include "SettingsFileActions.h"
 #include "SettingsModel.h"
+#include "SettingsReadBack.h"
 #include "SettingsReportActions.h"
 #include "WriteSettingsWorkflow.h"
 #include "dmViewer.h"
@@ -38,6 +40,8 @@ TSettingsWindow::TSettingsWindow(TFrmMain& window) : QObject(&window), FWindow(w
     FRead = std::make_unique<TReadSettingsWorkflow>(link, settings, *this);
     FWrite = std::make_unique<TWriteSettingsWorkflow>(link, settings, *this);
     FFiles = std::make_unique<TSettingsFileActions>(link, settings, *this);
+    FIdentity = std::make_unique<TFileIdentityQuestion>(link, settings, *this);
+    FFiles->OnOpened = [this](const QList<QByteArray>& lines) { FIdentity->FileOpened(lines); };
     FReport = std::make_unique<TSettingsReportActions>(
         settings,
         [this] { return OnReportPageTexts ? OnReportPageTexts() : PageTextsFor(FWindow.Settings().Working); },
@@ -48,7 +52,7 @@ TSettingsWindow::TSettingsWindow(TFrmMain& window) : QObject(&window), FWindow(w
     window.OnReadSettings = [this] { ReadSettings1Click(); };
     window.OnWriteSettings = [this] { WriteSettings1Click(); };
     // A calibration that succeeded reads the settings again, through the same workflow.
-    window.Calibration().ReadSettingsWorkflow = [this] { return FRead->Run(); };
+    window.Calibration().ReadSettingsWorkflow = [this] { return ReadAll(); };
     TMainMenus& menus = window.Menus();
     AddSaveReportItem();
     const auto guarded = [this](QAction* action, void (TSettingsWindow::*handler)()) {
@@ -84,12 +88,47 @@ bool TSettingsWindow::OnLogPage() const
 
 void TSettingsWindow::ReadSettings1Click()
 {
-    FRead->Run();
+    ReadAll();
+}
+
+bool TSettingsWindow::ReadAll()
+{
+    const bool read = FRead->Run();
+    if (read)
+        FIdentity->SettingsRead();
+    return read;
 }
 
 void TSettingsWindow::WriteSettings1Click()
 {
-    FWrite->Run();
+    if (!FIdentity->BeforeWrite())
+        return;
+    ReadBack(FWrite->Run());
+}
+
+// Every write that sent its settings is read back: a setting the indicator did not keep as
+// written is named, and sent again by the next write.
+void TSettingsWindow::ReadBack(TWriteSettingsWorkflow::TOutcome outcome)
+{
+    using TOutcome = TWriteSettingsWorkflow::TOutcome;
+    if (outcome != TOutcome::Written && outcome != TOutcome::NothingToWrite &&
+        outcome != TOutcome::StoreFailed)
+        return;
+    TSettingsReadBack check(FWindow.Link(), *this);
+    const bool read = check.CheckWrite(FWindow.Settings());
+    UpdateStatusText();
+    if (!read) {
+        Inform(check.Failure());
+        return;
+    }
+    if (check.Differences().isEmpty())
+        return;
+    QStringList lines;
+    for (const TSettingsReadBack::TDifference& difference : check.Differences())
+        lines << difference.Text();
+    kx::dialogs().showWarning(QStringLiteral("Read back after the write: the indicator does not hold every "
+                                             "setting as written.\n\n%1")
+                                  .arg(lines.join(QLatin1Char('\n'))));
 }
 
 void TSettingsWindow::Open1Click()

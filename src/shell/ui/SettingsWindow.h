@@ -5,6 +5,7 @@
 // dialogs and the window's pages; the workflows themselves live in the settings library.
 #include "SettingsReport.h"
 #include "SettingsWorkflowHost.h"
+#include "WriteSettingsWorkflow.h"
 
 #include <QObject>
 #include <functional>
@@ -13,11 +14,11 @@
 class QAction;
 class TFrmMain;
 class TFrmPasscode;
+class TFileIdentityQuestion;
 class TFrmTraffic;
 class TReadSettingsWorkflow;
 class TSettingsFileActions;
 class TSettingsReportActions;
-class TWriteSettingsWorkflow;
 
 class TSettingsWindow : public QObject, public TSettingsWorkflowHost
 {
@@ -70,6 +71,8 @@ public:
 private:
     void AddSaveReportItem();
     bool OnLogPage() const;
+    bool ReadAll();
+    void ReadBack(TWriteSettingsWorkflow::TOutcome outcome);
 
     TFrmMain& FWindow;
     TFrmTraffic* FTraffic;   // child of the window
@@ -78,4 +81,5 @@ private:
     std::unique_ptr<TWriteSettingsWorkflow> FWrite;
     std::unique_ptr<TSettingsFileActions> FFiles;
     std::unique_ptr<TSettingsReportActions> FReport;
+    std::unique_ptr<TFileIdentityQuestion> FIdentity;
 };
