@@ -18,10 +18,12 @@ function(kx_write_core_guard)
   if(NOT qt_root)
     message(FATAL_ERROR "The Qt include folder was not found from Qt6::Core")
   endif()
+  # Written again when Qt moves or changes version (its headers may have changed).
   set(stamp ${KX_CORE_GUARD_DIR}/.written-for)
+  set(written_for_now "${qt_root} ${Qt6Core_VERSION}")
   if(EXISTS ${stamp})
     file(READ ${stamp} written_for)
-    if(written_for STREQUAL qt_root)
+    if(written_for STREQUAL written_for_now)
       return()
     endif()
   endif()
@@ -42,32 +44,42 @@ function(kx_write_core_guard)
       file(WRITE ${KX_CORE_GUARD_DIR}/${module}/${header} "${text}")
     endforeach()
   endforeach()
-  file(WRITE ${stamp} "${qt_root}")
+  file(WRITE ${stamp} "${written_for_now}")
 endfunction()
 kx_write_core_guard()
 
 function(kx_guard_core target)
   target_include_directories(${target} BEFORE PRIVATE ${KX_CORE_GUARD_DIR})
+  set_property(GLOBAL APPEND PROPERTY KX_CORE_TARGETS ${target})
 endfunction()
 
-# The guard is known to work: a core-flagged unit that includes a widget header, in each of
-# the forms a unit can write it, stops with the guard's message, and one that includes only
-# Qt Core compiles.
+# The guard is known to work: compiled with the include path of a core library (the guard
+# first, then everything the library links), a unit that includes a widget header stops with
+# the guard's message, in each of the forms a unit can write it and in every core library,
+# and a unit that includes only Qt Core compiles.
 function(kx_core_guard_tests)
   set(probe_dir ${CMAKE_BINARY_DIR}/core-guard-probes)
-  get_target_property(qt_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
-  list(TRANSFORM qt_includes PREPEND -I)
-  foreach(header QWidget QtWidgets/QWidget QtWidgets/QtWidgets QtGui/QColor QPainter QtPrintSupport/QPrinter qwidget.h QtCore/QString)
-    string(MAKE_C_IDENTIFIER ${header} id)
+  function(kx_core_guard_probe target header)
+    string(MAKE_C_IDENTIFIER "${target}_${header}" id)
     set(probe ${probe_dir}/${id}.cpp)
     file(WRITE ${probe} "#include <${header}>\n")
+    set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
     add_test(NAME core_guard_${id}
-      COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -fPIC -I${KX_CORE_GUARD_DIR} ${qt_includes} ${probe})
+      COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -fPIC "-I$<JOIN:${includes},;-I>" ${probe}
+      COMMAND_EXPAND_LISTS)
     get_filename_component(name ${header} NAME)
-    if(header MATCHES "^QtCore/")
-      continue()
+    if(NOT header MATCHES "^QtCore/")
+      set_tests_properties(core_guard_${id} PROPERTIES
+        PASS_REGULAR_EXPRESSION "a core library includes a widget header: <${name}>")
     endif()
-    set_tests_properties(core_guard_${id} PROPERTIES
-      PASS_REGULAR_EXPRESSION "a core library includes a widget header: <${name}>")
+  endfunction()
+  foreach(header QWidget QtWidgets/QWidget QtWidgets/QtWidgets QtGui/QColor QPainter QtPrintSupport/QPrinter
+                 qwidget.h QtCore/QString)
+    kx_core_guard_probe(kx_base ${header})
+  endforeach()
+  get_property(core_targets GLOBAL PROPERTY KX_CORE_TARGETS)
+  list(REMOVE_ITEM core_targets kx_base)
+  foreach(target IN LISTS core_targets)
+    kx_core_guard_probe(${target} QtWidgets/QWidget)
   endforeach()
 endfunction()

@@ -16,3 +16,11 @@ function(kx_subsystem_library name dir)
     kx_guard_core(${name})
   endif()
 endfunction()
+
+# The user-interface library of the subsystem whose CMakeLists.txt calls it, in src/<subsystem>/ui;
+# none in a build without widgets.
+macro(kx_subsystem_ui)
+  if(KX_WIDGETS)
+    add_subdirectory(ui)
+  endif()
+endmacro()

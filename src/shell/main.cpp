@@ -1,20 +1,23 @@
 // The program entry. The arguments decide, before any application object exists, whether
 // this run shows the window or runs a command-line verb without one (and without a display).
 // A window run reads the configuration, shows the main window and writes the configuration
-// back when the window has gone.
-#include "AppIcon.h"
+// back when the window has gone. Built without widgets (KX_WIDGETS off) the program has the
+// command line only, on Qt Core.
 #include "AppPaths.h"
 #include "CEVersionInfo.h"
-#include "CliDrawing.h"
 #include "CliRunner.h"
 #include "CliTargets.h"
-#include "ComSettings.h"
 #include "CommandLine.h"
+#if KX_WIDGETS
+#include "AppIcon.h"
+#include "CliDrawing.h"
+#include "ComSettings.h"
 #include "DialogService.h"
 #include "FrmMain.h"
 #include "QuitSignals.h"
 #include "ViewerApplication.h"
 #include "dmViewer.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +34,7 @@
 namespace
 {
 
+#if KX_WIDGETS
 int RunWindow(TdatViewer& dat, const TCommandLine& options)
 {
     TFrmMain window(dat, kx::AppPaths::ForRunningProgram().DataProgramPath());
@@ -50,6 +54,7 @@ int RunWindow(TdatViewer& dat, const TCommandLine& options)
     }
     return QApplication::exec();
 }
+#endif
 
 // --help and --version print and end; they need no display.
 int PrintHelpOrVersion(int& argc, char** argv, const TCommandLine& options)
@@ -66,6 +71,7 @@ int PrintHelpOrVersion(int& argc, char** argv, const TCommandLine& options)
     return 0;
 }
 
+#if KX_WIDGETS
 // A verb that draws (fonts for a PDF) starts the offscreen platform, whose start-up looks in
 // the runtime folder. A login without a display often has none (no XDG_RUNTIME_DIR): Qt then
 // takes a private folder in the temporary folder and warns about it on standard error, which
@@ -86,6 +92,7 @@ void PrepareRuntimeFolder()
         qputenv("XDG_RUNTIME_DIR", folder);
 #endif
 }
+#endif
 
 } // namespace
 
@@ -105,14 +112,21 @@ int main(int argc, char** argv)
     if (options.AcrossTargets())
         return CliTargets::Run(argc, argv, options);
     if (options.verb) {
+#if KX_WIDGETS
         PrepareRuntimeFolder();
         InstallCliDrawing();
+#endif
         return RunCliVerb(argc, argv, options);
     }
 
+#if !KX_WIDGETS
+    std::fprintf(stderr, "This build of the program has no window: give it a verb (see --help)\n");
+    return 2;
+#else
     TViewerApplication app(argc, argv);
     QApplication::setApplicationVersion(TCEVersionInfo().FileVersion());
     QApplication::setWindowIcon(kx::appIcon());
     TdatViewer dat(kx::AppPaths::ConfigFileForRun(options.configFile));
     return RunWindow(dat, options);
+#endif
 }
