@@ -138,11 +138,12 @@ void BM_LogFileRecorded_1M(benchmark::State& state)
     constexpr std::size_t step = 500;
     TLogChart chart;
     Fill(chart, FileSamples);
+    QTemporaryDir dir;
     QElapsedTimer wall;
     qint64 records = 0;
     wall.start();
     for (auto _ : state) {
-        TLogRecorder recorder(FilePath(), chart);
+        TLogRecorder recorder(dir.filePath("recorded.log"), chart);
         for (std::size_t n = step; n <= FileSamples; n += step, ++records) {
             if (!recorder.Record(n))
                 state.SkipWithError(recorder.Error().toStdString().c_str());
