@@ -114,7 +114,7 @@ QByteArray SettingsStore::formatFields(const VocabularyEntry& e, int index, bool
         if (!forReply && field.access == FieldAccess::ReplyOnly)
             continue;
         out.append(field.kind == FieldKind::Text ? WireFields::quote(values.value(int(f)))
-                                                : values.value(int(f)));
+                                                 : values.value(int(f)));
     }
     return out.join(',');
 }

@@ -103,8 +103,8 @@ struct Reader {
 bool readCommandFaults(const QCommandLineParser& p, QString* error, QList<CommandFault>* out)
 {
     static const QList<QPair<QString, CommandFault::Kind>> kinds = {
-        {"refuse", CommandFault::Kind::Refuse}, {"garble", CommandFault::Kind::Garble},
-        {"ignore", CommandFault::Kind::Ignore}, {"close-on", CommandFault::Kind::Close},
+        {"refuse", CommandFault::Kind::Refuse},   {"garble", CommandFault::Kind::Garble},
+        {"ignore", CommandFault::Kind::Ignore},   {"close-on", CommandFault::Kind::Close},
         {"long-reply", CommandFault::Kind::Long}, {"forget", CommandFault::Kind::Forget}};
     for (const auto& [name, kind] : kinds)
         for (const QString& v : p.values(name)) {
@@ -177,16 +177,18 @@ void addOptions(QCommandLineParser& p)
         {"drop-after", "Close the TCP connection after this many commands.", "n"},
         {"refuse", "Answer ? to the commands that start with TEXT (TEXT@N: only the Nth); repeatable.",
          "text"},
-        {"garble", "Answer the commands that start with TEXT with a line that reads as nothing "
-                   "(TEXT@N: only the Nth); repeatable.",
+        {"garble",
+         "Answer the commands that start with TEXT with a line that reads as nothing "
+         "(TEXT@N: only the Nth); repeatable.",
          "text"},
         {"ignore", "Leave the commands that start with TEXT unanswered (TEXT@N: only the Nth); repeatable.",
          "text"},
         {"close-on", "Close the connection when a command starts with TEXT (TEXT@N: only the Nth).", "text"},
         {"long-reply", "Answer the commands that start with TEXT with 70000 bytes (TEXT@N: only the Nth).",
          "text"},
-        {"forget", "Answer the commands that start with TEXT with 0 and keep nothing of them (TEXT@N: only "
-                   "the Nth); repeatable.",
+        {"forget",
+         "Answer the commands that start with TEXT with 0 and keep nothing of them (TEXT@N: only "
+         "the Nth); repeatable.",
          "text"},
         {"stop-stream-after", "The sample stream falls silent after this many samples.", "n"},
         {"seed", "Seed of every random choice. Default 1.", "n"},
@@ -219,8 +221,9 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList& args, SimOption
         r.number("rate", 1, 2000, &o->rateHz) && r.number("cal-busy", 0, 600000, &o->calBusyMs) &&
         r.number("cal-error", -99999, 999999, &o->calError) && r.number("delay", 0, 600000, &o->delayMs) &&
         r.number("drop-after", 0, 1 << 30, &o->dropAfter) &&
-        r.number("stop-stream-after", 0, 1 << 30, &o->stopStreamAfter) && r.number("seed", 0, 0x7fffffff, &seed) &&
-        r.probability("reject-rate", &o->rejectRate) && r.probability("noise-rate", &o->noiseRate);
+        r.number("stop-stream-after", 0, 1 << 30, &o->stopStreamAfter) &&
+        r.number("seed", 0, 0x7fffffff, &seed) && r.probability("reject-rate", &o->rejectRate) &&
+        r.probability("noise-rate", &o->noiseRate);
     if (!ok)
         return Outcome::Error;
     if (p.isSet("eol") && !readEol(p.value("eol"), &o->eol)) {

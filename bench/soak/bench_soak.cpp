@@ -57,7 +57,8 @@ struct Sample {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption displayMinutes("display-minutes", "Minutes of display polling.", "N", "60");
@@ -136,12 +137,13 @@ int main(int argc, char** argv)
     const Sample* l0 = at("logging", false);
     const Sample* l1 = at("logging", true);
     if (d0 && d1 && l0 && l1) {
-        std::printf("display phase: RSS %+lld KiB over %.1f min\n", static_cast<long long>(d1->rssKiB - d0->rssKiB),
-                    d1->minutes - d0->minutes);
+        std::printf("display phase: RSS %+lld KiB over %.1f min\n",
+                    static_cast<long long>(d1->rssKiB - d0->rssKiB), d1->minutes - d0->minutes);
         const qint64 data = qint64((l1->storeBytes - l0->storeBytes) / 1024);
-        std::printf("logging phase: RSS %+lld KiB for %zu samples holding %lld KiB: %+lld KiB beyond the data\n",
-                    static_cast<long long>(l1->rssKiB - l0->rssKiB), l1->samples - l0->samples,
-                    static_cast<long long>(data), static_cast<long long>(l1->rssKiB - l0->rssKiB - data));
+        std::printf(
+            "logging phase: RSS %+lld KiB for %zu samples holding %lld KiB: %+lld KiB beyond the data\n",
+            static_cast<long long>(l1->rssKiB - l0->rssKiB), l1->samples - l0->samples,
+            static_cast<long long>(data), static_cast<long long>(l1->rssKiB - l0->rssKiB - data));
     }
     window.close();
     sim.terminate();

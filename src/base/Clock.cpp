@@ -2,11 +2,14 @@
 
 #include <QElapsedTimer>
 
-namespace kx {
+namespace kx
+{
 
-namespace {
+namespace
+{
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     SystemClock() { m_timer.start(); }
     qint64 steadyMs() const override { return m_timer.elapsed(); }
@@ -21,7 +24,13 @@ Clock* g_current = nullptr;
 
 } // namespace
 
-Clock& clock() { return g_current ? *g_current : g_system; }
-void setClock(Clock* c) { g_current = c; }
+Clock& clock()
+{
+    return g_current ? *g_current : g_system;
+}
+void setClock(Clock* c)
+{
+    g_current = c;
+}
 
 } // namespace kx

@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QtGlobal>
 
-namespace kx {
+namespace kx
+{
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // Milliseconds on a steady clock (never goes back), for durations.

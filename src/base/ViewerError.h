@@ -4,12 +4,16 @@
 #include <QString>
 #include <stdexcept>
 
-namespace kx {
+namespace kx
+{
 
-class ViewerError : public std::runtime_error {
+class ViewerError : public std::runtime_error
+{
 public:
     explicit ViewerError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:

@@ -74,12 +74,12 @@ TCliVerb CliDiffVerb()
     TCliVerb verb;
     verb.name = QStringLiteral("diff");
     verb.options << QCommandLineOption(
-                        QStringLiteral("diff"),
-                        QStringLiteral("Show what writing FILE (a .qis settings file) would change in the "
-                                       "indicator's settings; with a second file after it (--diff A.qis "
-                                       "B.qis), what B changes from A, without an indicator. Exit code 0 "
-                                       "when nothing differs, 1 when something does, 2 on an error."),
-                        QStringLiteral("FILE"));
+        QStringLiteral("diff"),
+        QStringLiteral("Show what writing FILE (a .qis settings file) would change in the "
+                       "indicator's settings; with a second file after it (--diff A.qis "
+                       "B.qis), what B changes from A, without an indicator. Exit code 0 "
+                       "when nothing differs, 1 when something does, 2 on an error."),
+        QStringLiteral("FILE"));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("diff")); };
     verb.run = &DiffRun;
     verb.takesArguments = true;
@@ -91,10 +91,10 @@ TCliVerb CliHistoryVerb()
     TCliVerb verb;
     verb.name = QStringLiteral("history");
     verb.options << QCommandLineOption(
-                        QStringLiteral("history"),
-                        QStringLiteral("List the units whose backups are kept (serial number, backups, "
-                                       "latest, folder), or with a serial number after it the backups of "
-                                       "that unit (path, date, kind); no indicator needed."));
+        QStringLiteral("history"),
+        QStringLiteral("List the units whose backups are kept (serial number, backups, "
+                       "latest, folder), or with a serial number after it the backups of "
+                       "that unit (path, date, kind); no indicator needed."));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("history")); };
     verb.run = &HistoryRun;
     verb.takesArguments = true;

@@ -109,12 +109,12 @@ TCliVerb CliWriteSettingsVerb()
         host.Passcode = passcode;
         const TSettingsHistory history = CliHistory(context);
         const bool backup = !context.options.isSet(QStringLiteral("no-backup"));
-        return SettingsCommands::WriteSettings(
-            context.instrument.Link(), host, settings, lines, path,
-            context.options.isSet(QStringLiteral("dry-run")), {context.out, context.err, context.progress},
-            backup ? &history : nullptr, context.config.DecimalPointChar(),
-            {context.options.isSet(QStringLiteral("keep-identity")),
-             context.options.isSet(QStringLiteral("verify"))});
+        return SettingsCommands::WriteSettings(context.instrument.Link(), host, settings, lines, path,
+                                               context.options.isSet(QStringLiteral("dry-run")),
+                                               {context.out, context.err, context.progress},
+                                               backup ? &history : nullptr, context.config.DecimalPointChar(),
+                                               {context.options.isSet(QStringLiteral("keep-identity")),
+                                                context.options.isSet(QStringLiteral("verify"))});
     };
     return verb;
 }

@@ -6,7 +6,8 @@
 #include <QList>
 #include <array>
 
-class Tcommsobj {
+class Tcommsobj
+{
 public:
     static constexpr int MaxFields = 20;
 

@@ -50,8 +50,8 @@ bool TLoggingInfo::StateAt(const TSampleStore& store, std::size_t n) const
 
 TLogChannels MakeLogChannels()
 {
-    return {TLoggingInfo(0, 1.0),  TLoggingInfo(1, 2.5),  TLoggingInfo(2, 4.0),  TLoggingInfo(3, 5.5),
-            TLoggingInfo(4, 7.0),  TLoggingInfo(5, 8.5),  TLoggingInfo(6, 10.0), TLoggingInfo(7, 11.5)};
+    return {TLoggingInfo(0, 1.0), TLoggingInfo(1, 2.5), TLoggingInfo(2, 4.0),  TLoggingInfo(3, 5.5),
+            TLoggingInfo(4, 7.0), TLoggingInfo(5, 8.5), TLoggingInfo(6, 10.0), TLoggingInfo(7, 11.5)};
 }
 
 quint8 ChannelStates(const TLogChannels& channels, bool hasIOWord, int status, int io)

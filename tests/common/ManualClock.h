@@ -2,9 +2,11 @@
 // A clock for tests that moves only when told; installs itself for its lifetime.
 #include "Clock.h"
 
-namespace kxtest {
+namespace kxtest
+{
 
-class ManualClock final : public kx::Clock {
+class ManualClock final : public kx::Clock
+{
 public:
     ManualClock() : m_now(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))) { kx::setClock(this); }
     ~ManualClock() override { kx::setClock(nullptr); }

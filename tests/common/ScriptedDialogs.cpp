@@ -1,9 +1,16 @@
 #include "ScriptedDialogs.h"
 
-namespace kxtest {
+namespace kxtest
+{
 
-ScriptedDialogs::ScriptedDialogs() { kx::setDialogService(this); }
-ScriptedDialogs::~ScriptedDialogs() { kx::setDialogService(nullptr); }
+ScriptedDialogs::ScriptedDialogs()
+{
+    kx::setDialogService(this);
+}
+ScriptedDialogs::~ScriptedDialogs()
+{
+    kx::setDialogService(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const
 {
@@ -40,10 +47,22 @@ QString ScriptedDialogs::nextFile()
     return f;
 }
 
-void ScriptedDialogs::showMessage(const QString& text) { shown.push_back({Shown::Message, text}); }
-void ScriptedDialogs::showInformation(const QString& text) { shown.push_back({Shown::Information, text}); }
-void ScriptedDialogs::showWarning(const QString& text) { shown.push_back({Shown::Warning, text}); }
-void ScriptedDialogs::showError(const QString& text) { shown.push_back({Shown::Error, text}); }
+void ScriptedDialogs::showMessage(const QString& text)
+{
+    shown.push_back({Shown::Message, text});
+}
+void ScriptedDialogs::showInformation(const QString& text)
+{
+    shown.push_back({Shown::Information, text});
+}
+void ScriptedDialogs::showWarning(const QString& text)
+{
+    shown.push_back({Shown::Warning, text});
+}
+void ScriptedDialogs::showError(const QString& text)
+{
+    shown.push_back({Shown::Error, text});
+}
 bool ScriptedDialogs::askYesNo(const QString& text)
 {
     shown.push_back({Shown::Question, text});

@@ -5,24 +5,36 @@
 #include <QStringList>
 #include <deque>
 
-namespace kxtest {
+namespace kxtest
+{
 
-class ScriptedDialogs final : public kx::DialogService {
+class ScriptedDialogs final : public kx::DialogService
+{
 public:
     // Installs itself for its lifetime.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
     struct Shown {
-        enum Kind { Message, Warning, Error, Question, OpenFile, SaveFile, Print, PrintSetup, Information,
-                    WarningQuestion } kind;
+        enum Kind {
+            Message,
+            Warning,
+            Error,
+            Question,
+            OpenFile,
+            SaveFile,
+            Print,
+            PrintSetup,
+            Information,
+            WarningQuestion
+        } kind;
         QString text;
     };
-    std::vector<Shown> shown;          // every box and dialog, in order
-    std::deque<bool> answers;          // answers to askYesNo, printer dialogs; default true
-    std::deque<QString> fileNames;     // answers to file dialogs; default empty (cancelled)
+    std::vector<Shown> shown;      // every box and dialog, in order
+    std::deque<bool> answers;      // answers to askYesNo, printer dialogs; default true
+    std::deque<QString> fileNames; // answers to file dialogs; default empty (cancelled)
 
-    QStringList texts() const;         // the texts of every box shown
+    QStringList texts() const; // the texts of every box shown
     QStringList texts(Shown::Kind kind) const;
     void clear() { shown.clear(); }
 

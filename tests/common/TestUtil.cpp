@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace kxtest {
+namespace kxtest
+{
 
 bool waitUntil(const std::function<bool()>& cond, int timeoutMs)
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-namespace kxtest {
+namespace kxtest
+{
 
 // Runs the event loop until cond() holds or timeoutMs passes; returns cond().
 bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 5000);

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!wellFormed) {
         const auto fields = device.Fields();
         for (size_t i = 1; i < fields.size(); ++i)
-            kxfuzz::require(fields[i].isEmpty(), "a text that is not well-formed fills nothing", text.left(100));
+            kxfuzz::require(fields[i].isEmpty(), "a text that is not well-formed fills nothing",
+                            text.left(100));
     }
     return 0;
 }

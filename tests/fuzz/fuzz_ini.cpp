@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TIniFile again;
     again.SetText(rendered);
-    kxfuzz::require(again.ReadString("Connection", "TcpHostname", "x") == host, "a text survives a write", host);
+    kxfuzz::require(again.ReadString("Connection", "TcpHostname", "x") == host, "a text survives a write",
+                    host);
     kxfuzz::require(again.ReadInteger("Connection", "TcpPort", 1) == port, "a number survives a write");
     kxfuzz::require(again.ReadBool("General", "FirstRun", true) == firstRun, "a flag survives a write");
     kxfuzz::require(again.ReadString("Options", "Added", "0") == "1", "an added key is written");

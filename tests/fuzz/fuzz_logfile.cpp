@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TLogChart again;
     LogFile::ReadLogFile(written, again);
     kxfuzz::require(again.Store.Count() == chart.Store.Count(), "every sample reads back");
-    kxfuzz::require(LogFile::WriteLogFile(again) == written, "a written file reads back to itself", written.left(300));
+    kxfuzz::require(LogFile::WriteLogFile(again) == written, "a written file reads back to itself",
+                    written.left(300));
     return 0;
 }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parser.GetInteger(i, value, INT_MIN, INT_MAX);
         QByteArray text;
         if (parser.GetText(i, text, flags >> 4, (flags >> 4) + 8))
-            kxfuzz::require(text.size() >= (flags >> 4) && text.size() <= (flags >> 4) + 8, "text within its length");
+            kxfuzz::require(text.size() >= (flags >> 4) && text.size() <= (flags >> 4) + 8,
+                            "text within its length");
     }
     return 0;
 }

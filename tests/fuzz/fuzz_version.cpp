@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     quint16 language = 0, codePage = 0;
     if (block->FirstTranslation(language, codePage))
-        (void)block->Value("\\StringFileInfo\\" + QString::asprintf("%.4x%.4x", language, codePage).toLatin1() +
-                           "\\ProductName");
+        (void)block->Value("\\StringFileInfo\\" +
+                           QString::asprintf("%.4x%.4x", language, codePage).toLatin1() + "\\ProductName");
     return 0;
 }

@@ -10,9 +10,9 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <turbojpeg.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 using namespace kxpanelgen;
 

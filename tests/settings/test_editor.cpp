@@ -1,7 +1,7 @@
 // The settings pages: a record shown and taken back comes back unchanged, and the boxes,
 // lists and tabs behave as a technician relies on.
-#include "Printers.h"
 #include "OpenBoxDialogs.h"
+#include "Printers.h"
 #include "RecordTestUtil.h"
 #include "ScriptedDialogs.h"
 #include "SetpointTabs.h"

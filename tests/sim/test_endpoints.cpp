@@ -152,8 +152,8 @@ TEST(Faults, AimedAtOneCommand)
 {
     using Kind = kxsim::CommandFault::Kind;
     auto f = faulty([](kxsim::SimOptions& o) {
-        o.commandFaults = {{Kind::Refuse, "ENU", 2}, {Kind::Garble, "ADR"}, {Kind::Ignore, "ICR"},
-                           {Kind::Long, "IDN"}};
+        o.commandFaults = {
+            {Kind::Refuse, "ENU", 2}, {Kind::Garble, "ADR"}, {Kind::Ignore, "ICR"}, {Kind::Long, "IDN"}};
     });
     EXPECT_EQ(f.client->ask("ENU?"), "2");
     EXPECT_EQ(f.client->ask("ENU?"), "?") << "only the second ENU is refused";
@@ -176,12 +176,13 @@ TEST(Executable, HelpListsEveryOption)
     p.start(simExecutable(), {"--help"});
     ASSERT_TRUE(p.waitForFinished(5000));
     const QByteArray help = p.readAllStandardOutput();
-    for (const char* option :
-         {"--tcp",        "--bind",       "--pty",    "--udp",         "--eol",      "--serial",
-          "--name",       "--passcode",   "--state",  "--load",        "--no-cof12", "--rate",
-          "--cal-busy",   "--cal-error",  "--silent", "--reject-rate", "--delay",    "--split",
-          "--noise-rate", "--drop-after", "--seed",   "--verbose",     "--refuse",   "--garble",
-          "--ignore",     "--close-on",   "--long-reply", "--stop-stream-after"})
+    for (const char* option : {"--tcp",      "--bind",      "--pty",        "--udp",
+                               "--eol",      "--serial",    "--name",       "--passcode",
+                               "--state",    "--load",      "--no-cof12",   "--rate",
+                               "--cal-busy", "--cal-error", "--silent",     "--reject-rate",
+                               "--delay",    "--split",     "--noise-rate", "--drop-after",
+                               "--seed",     "--verbose",   "--refuse",     "--garble",
+                               "--ignore",   "--close-on",  "--long-reply", "--stop-stream-after"})
         EXPECT_TRUE(help.contains(option)) << option;
     p.start(simExecutable(), {"--tcp", "banana"});
     ASSERT_TRUE(p.waitForFinished(5000));

@@ -172,7 +172,8 @@ void TFrmChartSetup::Apply(TLogChart& chart) const
 {
     chart.Title = EdtComment->text().toLatin1();
     chart.SetAxisRange(caTime, *ToReal(EdtTstart->text(), Separator), *ToReal(EdtTend->text(), Separator));
-    chart.SetAxisRange(caWeight, *ToReal(Edtminwgt->text(), Separator), *ToReal(EdtMaxWgt->text(), Separator));
+    chart.SetAxisRange(caWeight, *ToReal(Edtminwgt->text(), Separator),
+                       *ToReal(EdtMaxWgt->text(), Separator));
 }
 
 void TFrmChartSetup::EdtXaxisExit(QLineEdit* edit)

@@ -21,8 +21,8 @@ PanelImageFormat panelImageFormat(const QString& fileName);
 
 // Reads and decodes the picture as the format says, into a 32-bit RGB image.
 // Throws kx::ViewerError "Cannot open file %s" when the file cannot be read,
-// "Invalid picture file %s" when it cannot be decoded or claims a size beyond the limits above, and "Image format not recognised"
-// for PanelImageFormat::Unknown.
+// "Invalid picture file %s" when it cannot be decoded or claims a size beyond the limits above, and "Image
+// format not recognised" for PanelImageFormat::Unknown.
 QImage loadPanelImage(const QString& fileName, PanelImageFormat format);
 // Same, with the format taken from the file name.
 QImage loadPanelImage(const QString& fileName);

@@ -5,7 +5,6 @@
 #include "TerminalPage.h"
 #include "pexMimicDisp.h"
 
-
 namespace
 {
 
