@@ -800,7 +800,7 @@ void TLogPage::BuildTriggersAndEvents(QVBoxLayout* layout, QHBoxLayout* panel)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("EventSplitter"));
     splitter->setChildrenCollapsible(false);
-    layout->replaceWidget(Chart, splitter);
+    delete layout->replaceWidget(Chart, splitter); // the chart's old item is ours to free
     layout->setStretchFactor(splitter, 1);
     LstEvents = new TEventList(FChart.Events, splitter);
     splitter->addWidget(Chart);
