@@ -75,15 +75,15 @@ void TakeTriggers(const QCommandLineParser& options, TLogRequest& r)
 {
     for (const QString& text : options.values(QStringLiteral("trigger"))) {
         QString why;
-        const std::optional<TTriggerSpec> spec = ParseTrigger(text, &why);
-        if (!spec)
+        const std::optional<TTriggerRule> rule = ParseTrigger(text, &why);
+        if (!rule)
             throw TCliUsageError(QStringLiteral("--trigger %1: %2").arg(text, why));
-        if (spec->Kind == tkChannel && r.choices.GetSignal(spec->Channel) == 0)
+        if (rule->Kind == tkChannel && r.choices.GetSignal(rule->Channel) == 0)
             throw TCliUsageError(QStringLiteral("--trigger %1: digital channel %2 logs nothing; give it a "
                                                 "signal with --channel %2=SIGNAL")
                                      .arg(text)
-                                     .arg(spec->Channel + 1));
-        r.triggers.Triggers.push_back(*spec);
+                                     .arg(rule->Channel + 1));
+        r.triggers.Triggers.push_back(*rule);
     }
     r.triggers.Capture = options.isSet(QStringLiteral("capture"));
     if (r.triggers.Capture && r.triggers.Triggers.empty())
@@ -108,8 +108,8 @@ void ReportTriggers(TCliContext& context, const TTriggerSetup& setup)
     if (setup.Triggers.empty())
         return;
     QStringList texts;
-    for (const TTriggerSpec& spec : setup.Triggers)
-        texts << QString::fromLatin1(spec.Text());
+    for (const TTriggerRule& rule : setup.Triggers)
+        texts << QString::fromLatin1(rule.Text());
     context.Progress(
         setup.Capture
             ? QStringLiteral("Triggers %1: recording %2 s before and %3 s after each")

@@ -310,8 +310,8 @@ void TLogSampler::BeginTriggers()
     const TTriggerSetup setup = Triggers ? Triggers() : TTriggerSetup{};
     FTrigger.Setup(setup, 1.0 / FWeightDivisor);
     FTriggerTexts.clear();
-    for (const TTriggerSpec& spec : setup.Triggers)
-        FTriggerTexts.push_back(spec.Text());
+    for (const TTriggerRule& rule : setup.Triggers)
+        FTriggerTexts.push_back(rule.Text());
     const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
     if (!idle.isEmpty())
         kx::dialogs().showWarning(idle);
@@ -323,8 +323,8 @@ void TLogSampler::Record(const TTriggerSample& sample)
     const auto& fired = FTrigger.Feed(sample, [this](const TTriggerSample& s) { StoreSample(s); });
     const int weightDecimals = std::max(2, FChart.Store.WeightDecimals);
     for (const TTriggerFiring& f : fired) {
-        const TTriggerSpec& spec = FTrigger.Current().Triggers[f.Trigger];
-        AddEvent(ekTrigger, f.Time, f.Value, spec.Kind == tkChannel ? 0 : weightDecimals,
+        const TTriggerRule& rule = FTrigger.Current().Triggers[f.Trigger];
+        AddEvent(ekTrigger, f.Time, f.Value, rule.Kind == tkChannel ? 0 : weightDecimals,
                  FTriggerTexts[f.Trigger]);
     }
 }

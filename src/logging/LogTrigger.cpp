@@ -26,18 +26,18 @@ std::optional<double> Number(const QString& text, QString* why)
 }
 
 // "1500" or "1500~20" after the operator.
-bool TakeLevel(const QString& text, TTriggerSpec& spec, QString* why)
+bool TakeLevel(const QString& text, TTriggerRule& rule, QString* why)
 {
     const qsizetype tilde = text.indexOf(QLatin1Char('~'));
     const std::optional<double> level = Number(text.left(tilde).trimmed(), why);
     if (!level)
         return false;
-    spec.Level = *level;
-    if (spec.Kind == tkRateAbove && !(spec.Level > 0 && spec.Level <= MaxValue)) {
+    rule.Level = *level;
+    if (rule.Kind == tkRateAbove && !(rule.Level > 0 && rule.Level <= MaxValue)) {
         *why = QStringLiteral("the rate must be above 0 and at most 999999");
         return false;
     }
-    if (std::abs(spec.Level) > MaxValue) {
+    if (std::abs(rule.Level) > MaxValue) {
         *why = QStringLiteral("the level must be from -999999 to 999999");
         return false;
     }
@@ -52,7 +52,7 @@ bool TakeLevel(const QString& text, TTriggerSpec& spec, QString* why)
         *why = QStringLiteral("the band after \"~\" must be from 0 to 999999");
         return false;
     }
-    spec.Band = *band;
+    rule.Band = *band;
     return true;
 }
 
@@ -63,7 +63,7 @@ QByteArray NumberText(double value)
 
 } // namespace
 
-QByteArray TTriggerSpec::Text() const
+QByteArray TTriggerRule::Text() const
 {
     QByteArray text;
     switch (Kind) {
@@ -88,7 +88,7 @@ QByteArray TTriggerSpec::Text() const
     return text;
 }
 
-double TTriggerSpec::BandFor(double count) const
+double TTriggerRule::BandFor(double count) const
 {
     if (Band)
         return *Band;
@@ -97,24 +97,24 @@ double TTriggerSpec::BandFor(double count) const
     return std::max(std::abs(Level) / 100, 2 * count);
 }
 
-std::optional<TTriggerSpec> ParseTrigger(const QString& input, QString* why)
+std::optional<TTriggerRule> ParseTrigger(const QString& input, QString* why)
 {
     QString ignored;
     if (!why)
         why = &ignored;
     const QString text = input.trimmed().toLower();
-    TTriggerSpec spec;
+    TTriggerRule rule;
     if (text.isEmpty()) {
         *why = QStringLiteral("no trigger: ") + Expected;
         return std::nullopt;
     }
     if (text == QLatin1String("motion")) {
-        spec.Kind = tkMotionStart;
-        return spec;
+        rule.Kind = tkMotionStart;
+        return rule;
     }
     if (text == QLatin1String("motion-end")) {
-        spec.Kind = tkMotionEnd;
-        return spec;
+        rule.Kind = tkMotionEnd;
+        return rule;
     }
     static const QRegularExpression channel(QStringLiteral("^ch\\s*(\\d+)$"));
     if (const QRegularExpressionMatch m = channel.match(text); m.hasMatch()) {
@@ -124,9 +124,9 @@ std::optional<TTriggerSpec> ParseTrigger(const QString& input, QString* why)
             *why = QStringLiteral("no channel %1: the channels are ch1 to ch8").arg(m.captured(1));
             return std::nullopt;
         }
-        spec.Kind = tkChannel;
-        spec.Channel = n - 1;
-        return spec;
+        rule.Kind = tkChannel;
+        rule.Channel = n - 1;
+        return rule;
     }
     for (const QLatin1String name : {QLatin1String("weight"), QLatin1String("rate")}) {
         if (!text.startsWith(name))
@@ -141,45 +141,45 @@ std::optional<TTriggerSpec> ParseTrigger(const QString& input, QString* why)
                           : QStringLiteral("expected > or < after \"weight\"");
             return std::nullopt;
         }
-        spec.Kind = rate ? tkRateAbove : op == QLatin1Char('>') ? tkWeightAbove : tkWeightBelow;
+        rule.Kind = rate ? tkRateAbove : op == QLatin1Char('>') ? tkWeightAbove : tkWeightBelow;
         const QString level = rest.mid(1).trimmed();
         if (level.isEmpty()) {
             *why = QStringLiteral("no number after \"%1\"").arg(op);
             return std::nullopt;
         }
-        if (!TakeLevel(level, spec, why))
+        if (!TakeLevel(level, rule, why))
             return std::nullopt;
-        return spec;
+        return rule;
     }
     *why = Expected;
     return std::nullopt;
 }
 
-std::optional<std::vector<TTriggerSpec>> ParseTriggerList(const QString& text, QString* why)
+std::optional<std::vector<TTriggerRule>> ParseTriggerList(const QString& text, QString* why)
 {
-    std::vector<TTriggerSpec> specs;
+    std::vector<TTriggerRule> rules;
     static const QRegularExpression separators(QStringLiteral("[,\\r\\n]+"));
     for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
         if (part.trimmed().isEmpty())
             continue;
         QString reason;
-        const std::optional<TTriggerSpec> spec = ParseTrigger(part, &reason);
-        if (!spec) {
+        const std::optional<TTriggerRule> rule = ParseTrigger(part, &reason);
+        if (!rule) {
             if (why)
                 *why = part.trimmed() + QStringLiteral(": ") + reason;
             return std::nullopt;
         }
-        specs.push_back(*spec);
+        rules.push_back(*rule);
     }
-    return specs;
+    return rules;
 }
 
 QStringList IdleChannelTriggers(const TTriggerSetup& setup, const TLogChoices& choices)
 {
     QStringList idle;
-    for (const TTriggerSpec& spec : setup.Triggers) {
-        if (spec.Kind == tkChannel && choices.GetSignal(spec.Channel) == 0)
-            idle << QString::fromLatin1(spec.Text());
+    for (const TTriggerRule& rule : setup.Triggers) {
+        if (rule.Kind == tkChannel && choices.GetSignal(rule.Channel) == 0)
+            idle << QString::fromLatin1(rule.Text());
     }
     idle.removeDuplicates();
     return idle;
@@ -212,19 +212,19 @@ std::optional<double> TLogTrigger::RateAt(const TTriggerSample& sample)
     return (sample.Weight - w0) / (sample.Time - t0);
 }
 
-bool TLogTrigger::Evaluate(const TTriggerSpec& spec, TState& state, const TTriggerSample& sample,
+bool TLogTrigger::Evaluate(const TTriggerRule& rule, TState& state, const TTriggerSample& sample,
                            const std::optional<double>& rate, double* value) const
 {
-    switch (spec.Kind) {
+    switch (rule.Kind) {
     case tkWeightAbove:
     case tkWeightBelow:
     case tkRateAbove: {
-        if (spec.Kind == tkRateAbove && !rate)
+        if (rule.Kind == tkRateAbove && !rate)
             return false;
         // Below a level is above its negative: one edge detector for all three.
-        const double v = spec.Kind == tkRateAbove ? std::abs(*rate) : sample.Weight;
-        const double sign = spec.Kind == tkWeightBelow ? -1 : 1;
-        const bool beyond = sign * v > sign * spec.Level;
+        const double v = rule.Kind == tkRateAbove ? std::abs(*rate) : sample.Weight;
+        const double sign = rule.Kind == tkWeightBelow ? -1 : 1;
+        const bool beyond = sign * v > sign * rule.Level;
         if (!state.Known) {
             state.Known = true;
             state.Armed = !beyond;
@@ -232,29 +232,29 @@ bool TLogTrigger::Evaluate(const TTriggerSpec& spec, TState& state, const TTrigg
         }
         if (state.Armed && beyond) {
             state.Armed = false;
-            *value = spec.Kind == tkRateAbove ? *rate : sample.Weight;
+            *value = rule.Kind == tkRateAbove ? *rate : sample.Weight;
             return true;
         }
-        if (!state.Armed && sign * v <= sign * spec.Level - state.Band)
+        if (!state.Armed && sign * v <= sign * rule.Level - state.Band)
             state.Armed = true;
         return false;
     }
     case tkMotionStart:
     case tkMotionEnd:
     case tkChannel: {
-        const bool now = spec.Kind == tkChannel ? (sample.States >> spec.Channel) & 1 : sample.Motion;
+        const bool now = rule.Kind == tkChannel ? (sample.States >> rule.Channel) & 1 : sample.Motion;
         const bool before = state.Last;
         const bool known = state.Known;
         state.Known = true;
         state.Last = now;
         if (!known || now == before)
             return false;
-        if (spec.Kind == tkChannel) {
+        if (rule.Kind == tkChannel) {
             *value = now ? 1 : 0;
             return true;
         }
         *value = sample.Weight;
-        return now == (spec.Kind == tkMotionStart);
+        return now == (rule.Kind == tkMotionStart);
     }
     }
     return false;

@@ -32,7 +32,7 @@
 
 enum TTriggerKind { tkWeightAbove, tkWeightBelow, tkRateAbove, tkMotionStart, tkMotionEnd, tkChannel };
 
-struct TTriggerSpec {
+struct TTriggerRule {
     TTriggerKind Kind = tkWeightAbove;
     double Level = 0;           // weight level or rate, in units (a second)
     std::optional<double> Band; // the dead band given after "~"
@@ -45,14 +45,14 @@ struct TTriggerSpec {
 };
 
 // One expression; nullopt with why (without the expression itself) when it is not one.
-std::optional<TTriggerSpec> ParseTrigger(const QString& text, QString* why);
+std::optional<TTriggerRule> ParseTrigger(const QString& text, QString* why);
 // Expressions one per line or separated by commas; empty entries are skipped. nullopt with
 // why, naming the expression at fault, when one of them is not valid.
-std::optional<std::vector<TTriggerSpec>> ParseTriggerList(const QString& text, QString* why);
+std::optional<std::vector<TTriggerRule>> ParseTriggerList(const QString& text, QString* why);
 
 struct TTriggerSetup {
     static constexpr double MaxSeconds = 600; // pre and post: ten minutes at most
-    std::vector<TTriggerSpec> Triggers;
+    std::vector<TTriggerRule> Triggers;
     double PreSeconds = 5;
     double PostSeconds = 5;
     bool Capture = false; // only the windows around firings are recorded
@@ -104,7 +104,7 @@ private:
     };
     // The rate over the last RateWindowSeconds; nullopt until samples cover that long.
     std::optional<double> RateAt(const TTriggerSample& sample);
-    bool Evaluate(const TTriggerSpec& spec, TState& state, const TTriggerSample& sample,
+    bool Evaluate(const TTriggerRule& rule, TState& state, const TTriggerSample& sample,
                   const std::optional<double>& rate, double* value) const;
 
     // Time-bounded ring of the samples not recorded yet: a power of two long, grows by

@@ -23,17 +23,17 @@
 namespace
 {
 
-std::vector<TTriggerSpec> Specs(std::initializer_list<const char*> texts)
+std::vector<TTriggerRule> Rules(std::initializer_list<const char*> texts)
 {
-    std::vector<TTriggerSpec> specs;
+    std::vector<TTriggerRule> rules;
     for (const char* text : texts) {
         QString why;
-        const auto spec = ParseTrigger(QString::fromLatin1(text), &why);
-        EXPECT_TRUE(spec) << text << ": " << why.toStdString();
-        if (spec)
-            specs.push_back(*spec);
+        const auto rule = ParseTrigger(QString::fromLatin1(text), &why);
+        EXPECT_TRUE(rule) << text << ": " << why.toStdString();
+        if (rule)
+            rules.push_back(*rule);
     }
-    return specs;
+    return rules;
 }
 
 struct Fed {
@@ -90,9 +90,9 @@ TEST(TriggerExpressions, GoodTextsParseAndBadOnesSayWhatIsWrong)
     };
     for (const auto& [text, normal] : good) {
         QString why;
-        const auto spec = ParseTrigger(QString::fromLatin1(text), &why);
-        ASSERT_TRUE(spec) << text << ": " << why.toStdString();
-        EXPECT_EQ(spec->Text(), QByteArray(normal));
+        const auto rule = ParseTrigger(QString::fromLatin1(text), &why);
+        ASSERT_TRUE(rule) << text << ": " << why.toStdString();
+        EXPECT_EQ(rule->Text(), QByteArray(normal));
     }
     const std::pair<const char*, const char*> bad[] = {
         {"", "no trigger: expected weight>N"},
@@ -161,7 +161,7 @@ TEST(TriggerCore, FiresOnceOnEachEdgeOfItsCondition)
         SCOPED_TRACE(c.name);
         TLogTrigger trigger;
         TTriggerSetup setup;
-        setup.Triggers = Specs({c.expression});
+        setup.Triggers = Rules({c.expression});
         trigger.Setup(setup, 0.01);
         const Fed fed = FeedAll(trigger, c.samples);
         EXPECT_EQ(fed.fired, c.fired);
@@ -194,7 +194,7 @@ TEST(TriggerCore, CaptureKeepsTheWindowsAroundFiringsAndMergesOverlaps)
         SCOPED_TRACE(c.pre);
         TLogTrigger trigger;
         TTriggerSetup setup;
-        setup.Triggers = Specs({"weight>100"});
+        setup.Triggers = Rules({"weight>100"});
         setup.Capture = true;
         setup.PreSeconds = c.pre;
         setup.PostSeconds = c.post;
@@ -285,7 +285,7 @@ protected:
 TEST_F(SamplerEvents, StartGapTriggersClearAndStopAreEventsOfTheRun)
 {
     TTriggerSetup setup;
-    setup.Triggers = Specs({"weight>1500", "ch3", "motion"});
+    setup.Triggers = Rules({"weight>1500", "ch3", "motion"});
     Start(setup);
     Reply("100,0,2", 20); // steady
     Reply("100,0,2", 20);
@@ -312,7 +312,7 @@ TEST_F(SamplerEvents, StartGapTriggersClearAndStopAreEventsOfTheRun)
 TEST_F(SamplerEvents, ATriggerOnAChannelWithoutSignalIsToldAtStart)
 {
     TTriggerSetup setup;
-    setup.Triggers = Specs({"ch3", "ch5"});
+    setup.Triggers = Rules({"ch3", "ch5"});
     Start(setup);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QLatin1String("The trigger ch5 watches a digital channel")))
@@ -324,7 +324,7 @@ TEST_F(SamplerEvents, ATriggerOnAChannelWithoutSignalIsToldAtStart)
 TEST_F(SamplerEvents, EventsGoBesideTheLogFileAndComeBackWithIt)
 {
     TTriggerSetup setup;
-    setup.Triggers = Specs({"weight>1500"});
+    setup.Triggers = Rules({"weight>1500"});
     Start(setup);
     Reply("100,0,2", 20);
     Reply("1600,0,2", 20);
@@ -354,7 +354,7 @@ TEST_F(SamplerEvents, TheListShowsTheEventsAndChoosingOneMovesTheViewThere)
     page->resize(1000, 600);
     page->show();
     TTriggerSetup setup;
-    setup.Triggers = Specs({"weight>1500"});
+    setup.Triggers = Rules({"weight>1500"});
     Start(setup);
     for (int i = 1; i <= 1500; ++i)
         Reply(i == 1276 ? "1600,0,2" : "100,0,2", 20); // the trigger fires at 25.52 s

@@ -86,8 +86,8 @@ void TFrmTriggerDialog::Fill(const TTriggerSetup& setup)
 {
     FSetup = setup;
     QStringList lines;
-    for (const TTriggerSpec& spec : setup.Triggers)
-        lines << QString::fromLatin1(spec.Text());
+    for (const TTriggerRule& rule : setup.Triggers)
+        lines << QString::fromLatin1(rule.Text());
     MemTriggers->setPlainText(lines.join(QLatin1Char('\n')));
     (setup.Capture ? RbCapture : RbMark)->setChecked(true);
     EdtPre->setValue(setup.PreSeconds);
@@ -106,13 +106,13 @@ void TFrmTriggerDialog::UpdateTimes()
 std::optional<TTriggerSetup> TFrmTriggerDialog::Read()
 {
     QString why;
-    const auto specs = ParseTriggerList(MemTriggers->toPlainText(), &why);
-    if (!specs) {
+    const auto rules = ParseTriggerList(MemTriggers->toPlainText(), &why);
+    if (!rules) {
         LblError->setText(why);
         return std::nullopt;
     }
     TTriggerSetup setup;
-    setup.Triggers = *specs;
+    setup.Triggers = *rules;
     setup.Capture = RbCapture->isChecked();
     setup.PreSeconds = EdtPre->value();
     setup.PostSeconds = EdtPost->value();
