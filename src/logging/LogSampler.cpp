@@ -313,8 +313,7 @@ void TLogSampler::BeginTriggers()
     for (const TTriggerRule& rule : setup.Triggers)
         FTriggerTexts.push_back(rule.Text());
     const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
-    if (!idle.isEmpty())
-        kx::dialogs().showWarning(idle);
+    FIdleTriggerWarning = idle;
     AddEvent(ekStart, 0);
 }
 

@@ -80,6 +80,9 @@ public:
     static QString UnloggableOutputsText(const TLogChannels& channels);
     // The warning shown when triggers watch channels that log nothing; empty when none do.
     static QString IdleTriggersText(const QStringList& triggers);
+    // Set by a start whose triggers include one that cannot fire (a channel that logs
+    // nothing), for the window to show; empty otherwise.
+    const QString& IdleTriggerWarning() const { return FIdleTriggerWarning; }
 
     const TLogTrigger& Trigger() const { return FTrigger; }
 
@@ -123,4 +126,5 @@ private:
     QByteArray FRefused; // the weight command refused since the last valid reply
     TLogTrigger FTrigger;
     std::vector<QByteArray> FTriggerTexts; // of the triggers set up, for their events
+    QString FIdleTriggerWarning;
 };

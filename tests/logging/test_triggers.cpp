@@ -314,9 +314,11 @@ TEST_F(SamplerEvents, ATriggerOnAChannelWithoutSignalIsToldAtStart)
     TTriggerSetup setup;
     setup.Triggers = Rules({"ch3", "ch5"});
     Start(setup);
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QLatin1String("The trigger ch5 watches a digital channel")))
-        << dialogs.texts()[0].toStdString();
+    // A value for the window to show: the sampler raises no box of its own.
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    const QString warning = page->Sampler().IdleTriggerWarning();
+    EXPECT_TRUE(warning.startsWith(QLatin1String("The trigger ch5 watches a digital channel")))
+        << warning.toStdString();
 }
 
 // The events are saved beside the log and read back with it; a log saved without events

@@ -424,6 +424,8 @@ void TLogPage::BtnStartClick()
         else
             RecordWhileLogging();
         RedrawNow();
+        if (!FSampler.IdleTriggerWarning().isEmpty())
+            kx::dialogs().showWarning(FSampler.IdleTriggerWarning());
     }
     UpdateLogButtons();
     Chart->setFocus();
