@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <io.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
@@ -20,6 +25,20 @@ namespace kx
 QString SavingName(const QString& target)
 {
     return target + QStringLiteral(".saving");
+}
+
+QString SyncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return file.errorString();
+#ifdef Q_OS_UNIX
+    if (::fdatasync(file.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#elif defined(Q_OS_WIN)
+    if (::_commit(file.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    return {};
 }
 
 #ifdef Q_OS_UNIX

@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+class QFile;
+
 namespace kx
 {
 
@@ -33,5 +35,9 @@ bool WriteFileReplacingWith(const QString& target, const std::function<bool(cons
 // folder is running now (it holds the folder's lock). Only for files this program saves: the
 // name alone does not tell whose a ".saving" is.
 void RemoveStaleSaving(const QString& target);
+
+// What has been written to an open file goes to the disk too (flushed, then its data synced),
+// so that a power cut loses no more than a kill does. Empty, or why not.
+QString SyncToDisk(QFile& file);
 
 } // namespace kx

@@ -1,10 +1,11 @@
 // --recover [RECORDING [OUT]]: turns a recording that the window left unsaved into a log file,
-// written to OUT or to standard output (no OUT, or "-"). Without RECORDING, lists the unfinished
-// recordings of the window's recordings folder. Connects to nothing; the recording is left as
-// it is.
+// written to OUT (its events beside it) or to standard output (no OUT, or "-"). Without
+// RECORDING, lists the unfinished recordings of the window's recordings folder. Connects to
+// nothing; the recording is left as it is.
 #include "AppPaths.h"
 #include "CliVerbs.h"
 #include "LogChart.h"
+#include "LogEvents.h"
 #include "LogFile.h"
 #include "Recording.h"
 #include "dmViewer.h"
@@ -53,10 +54,19 @@ int RunRecover(TCliContext& context)
         context.out.flush();
     } else {
         LogFile::SaveLogFile(out, chart);
+        LogEvents::SaveBeside(out, chart.Events);
     }
     QString told = QStringLiteral("%1 samples recovered from a log started %2")
                        .arg(loaded.Samples)
                        .arg(loaded.Header.Start.toLocalTime().toString(Qt::ISODate));
+    if (loaded.Events > 0)
+        told += out == StandardOutput
+                    ? QStringLiteral("; its %1 events are left out on standard output").arg(loaded.Events)
+                    : QStringLiteral("; its %1 events in %2")
+                          .arg(loaded.Events)
+                          .arg(QDir::toNativeSeparators(LogEvents::PathFor(out)));
+    if (!loaded.EventsFailure.isEmpty())
+        told += QStringLiteral("; its events could not be read: %1").arg(loaded.EventsFailure);
     if (loaded.Skipped > 0)
         told += QStringLiteral("; %1 unreadable records skipped").arg(loaded.Skipped);
     if (loaded.TornBytes > 0)
@@ -73,10 +83,12 @@ TCliVerb CliRecoverVerb()
     verb.name = QStringLiteral("recover");
     verb.options << QCommandLineOption(
         QStringLiteral("recover"),
-        QStringLiteral("Turn RECORDING (given after the options), a log the window recorded and did not "
-                       "save, into a log file: OUT, or standard output without OUT or with -. Without "
-                       "RECORDING, list the unfinished recordings (path, start, records). Connects to "
-                       "nothing; the recording is left as it is."));
+        QStringLiteral(
+            "Turn RECORDING (given after the options), a log the window recorded and did not "
+            "save, into a log file: OUT (with its events in OUT.events), or standard output without "
+            "OUT or with -. Without "
+            "RECORDING, list the unfinished recordings (path, start, records). Connects to "
+            "nothing; the recording is left as it is."));
     verb.wants = [](const QCommandLineParser& parsed) { return parsed.isSet(QStringLiteral("recover")); };
     verb.run = RunRecover;
     verb.takesArguments = true;

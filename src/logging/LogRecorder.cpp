@@ -2,37 +2,8 @@
 
 #include "LogChart.h"
 #include "LogFile.h"
+#include "SaveFile.h"
 #include "ViewerError.h"
-
-#include <cerrno>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#elif defined(Q_OS_WIN)
-#include <io.h>
-#endif
-
-namespace
-{
-
-// What the system has been handed goes to the disk too, so that a power cut loses no more
-// than a kill does. Empty, or why not.
-QString SyncToDisk(QFile& file)
-{
-    if (!file.flush())
-        return file.errorString();
-#ifdef Q_OS_UNIX
-    if (::fdatasync(file.handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-#elif defined(Q_OS_WIN)
-    if (::_commit(file.handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-#endif
-    return {};
-}
-
-} // namespace
 
 TLogRecorder::TLogRecorder(const QString& path, const TLogChart& chart) : FChart(chart), FPath(path)
 {
@@ -54,7 +25,7 @@ bool TLogRecorder::Record(std::size_t settled)
             return Fail(FFile.errorString());
         FWritten = settled;
     }
-    if (const QString why = SyncToDisk(FFile); !why.isEmpty())
+    if (const QString why = kx::SyncToDisk(FFile); !why.isEmpty())
         return Fail(why);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "Recording.h"
 
+#include "LogEvents.h"
+#include "SaveFile.h"
 #include "ViewerError.h"
 
 #include <QCoreApplication>
@@ -202,6 +204,15 @@ TLoaded Load(const QString& path, TLogChart& chart)
     }
     loaded.TornBytes = bytes.size();
     store.WeightDecimals = header->WeightDecimals;
+    // The samples matter more than their events: events that cannot be read are told, not
+    // a reason to give up the samples.
+    try {
+        LogEvents::OpenBeside(path, chart.Events);
+    } catch (const kx::ViewerError& e) {
+        chart.Events.Clear();
+        loaded.EventsFailure = e.message();
+    }
+    loaded.Events = chart.Events.Count();
     chart.Changed();
     return loaded;
 }
@@ -283,6 +294,9 @@ bool TRecorder::Make(TLogChart& chart, const QDateTime& start, QString* error)
     FLock = std::move(lock);
     FWritten = header;
     FSequence = 1;
+    FEventsWritten = 0;
+    FEventsResets = -1;
+    FLastEventLine.clear();
     return true;
 }
 
@@ -301,9 +315,11 @@ Recording::TLoaded TRecorder::Recover(const QString& path, TLogChart& chart)
     End(chart);
     const Recording::TLoaded loaded = Recording::Load(path, chart);
     QString why;
-    // The old file goes only once the samples are safe in the new one.
-    if (Make(chart, loaded.Header.Start, &why))
+    // The old files go only once the samples and the events are safe in the new ones.
+    if (Make(chart, loaded.Header.Start, &why) && WriteEvents(chart.Events, &why)) {
         QFile::remove(path);
+        QFile::remove(LogEvents::PathFor(path));
+    }
     return loaded;
 }
 
@@ -331,7 +347,39 @@ bool TRecorder::Sync(TLogChart& chart, QString* error)
     if (!chart.Store.Flush(true, error))
         return false;
     const Recording::THeader header = Recording::HeaderOf(chart, FStart);
-    return header == FWritten || WriteHeader(header, error);
+    return (header == FWritten || WriteHeader(header, error)) && WriteEvents(chart.Events, error);
+}
+
+bool TRecorder::WriteEvents(const TLogEvents& events, QString* error)
+{
+    const std::size_t count = events.Count();
+    // Those written are still the first ones when the last of them is where it was.
+    const bool append = events.Resets() == FEventsResets && count >= FEventsWritten &&
+                        (FEventsWritten == 0 || events.At(FEventsWritten - 1).Line() == FLastEventLine);
+    if (append && count == FEventsWritten)
+        return true;
+    const QString path = LogEvents::PathFor(FPath);
+    QByteArray text;
+    for (std::size_t i = append ? FEventsWritten : 0; i < count; ++i)
+        text += events.At(i).Line() + "\r\n";
+    QFile file(path);
+    QString why;
+    if (!file.open(QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate)))
+        why = file.errorString();
+    else if (file.write(text) != text.size())
+        why = file.errorString();
+    else
+        why = kx::SyncToDisk(file);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
+        FEventsResets = -1; // written whole at the next try
+        return false;
+    }
+    FEventsWritten = count;
+    FEventsResets = events.Resets();
+    FLastEventLine = count > 0 ? events.At(count - 1).Line() : QByteArray();
+    return true;
 }
 
 void TRecorder::End(TLogChart& chart)
@@ -342,6 +390,7 @@ void TRecorder::End(TLogChart& chart)
     if (chart.Store.FilePath() == FPath)
         chart.Store.ReleaseFile(&why);
     QFile::remove(FPath);
+    QFile::remove(LogEvents::PathFor(FPath));
     FPath.clear();
     FLock.reset();
 }

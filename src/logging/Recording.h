@@ -9,6 +9,9 @@
 // start date, the comment, the channel signals, the units and the decimals, and a checksum; the
 // header is rewritten into the older slot, so one slot is whole whenever the other was cut.
 // A reader takes whatever the file holds: a torn last record, a file cut anywhere, garbage.
+//
+// The events of the run go beside it, as the events file of a saved log does (its name with
+// ".events" added), brought to the disk with the samples.
 #include "LogChart.h"
 
 #include <QByteArray>
@@ -51,11 +54,13 @@ struct TLoaded {
     std::size_t Samples = 0;
     std::size_t Skipped = 0; // whole records that could not be samples (garbage, out of order)
     qint64 TornBytes = 0;    // a last record cut short
+    std::size_t Events = 0;
+    QString EventsFailure; // why the events beside it could not be read (the samples still were)
 };
 
-// Fills the chart from a recording (its samples, comment, signals, units and decimals), as if
-// just logged. A file that cannot be read, or without a whole header, is a ViewerError; the
-// chart is left as it was then.
+// Fills the chart from a recording (its samples, comment, signals, units and decimals, and the
+// events beside it), as if just logged. A file that cannot be read, or without a whole header,
+// is a ViewerError; the chart is left as it was then.
 TLoaded Load(const QString& path, TLogChart& chart);
 
 // The header of the recording at path; none when it cannot be read or has no whole slot.
@@ -100,6 +105,9 @@ public:
 private:
     bool Make(TLogChart& chart, const QDateTime& start, QString* error);
     bool WriteHeader(const Recording::THeader& header, QString* error);
+    // The events beside the recording: new ones appended, all of them again once the list
+    // changed otherwise (cleared, one put before those written).
+    bool WriteEvents(const TLogEvents& events, QString* error);
 
     QString FFolder;
     QString FPath;
@@ -107,4 +115,7 @@ private:
     std::unique_ptr<QLockFile> FLock;
     Recording::THeader FWritten;
     quint32 FSequence = 0;
+    std::size_t FEventsWritten = 0;
+    int FEventsResets = -1; // of the events written; -1 before any
+    QByteArray FLastEventLine;
 };

@@ -1,15 +1,13 @@
 #include "SampleStore.h"
 
+#include "SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 QString TSampleStore::SpillFolder;
 
@@ -370,13 +368,11 @@ bool TSampleStore::Flush(bool durable, QString* error)
     }
     if (!durable)
         return true;
-#ifdef Q_OS_UNIX
-    if (::fdatasync(FFile->handle()) != 0) {
+    if (const QString why = kx::SyncToDisk(*FFile); !why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1 to the disk").arg(FPath);
+            *error = QStringLiteral("Cannot write %1 to the disk: %2").arg(FPath, why);
         return false;
     }
-#endif
     return true;
 }
 

@@ -57,8 +57,20 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+TLogEvent Event(double time, TEventKind kind, const QByteArray& trigger = {},
+                std::optional<double> value = {})
+{
+    TLogEvent e;
+    e.Time = time;
+    e.Kind = kind;
+    e.Trigger = trigger;
+    e.Value = value;
+    return e;
+}
+
 // A recording of n samples, left behind as a crashed program leaves it: the header rewritten
-// once (the comment changed on the way), the samples synced.
+// once (the comment changed on the way), the samples and the events (the start, a trigger
+// firing after the first sync) synced.
 struct MadeRecording {
     QTemporaryDir dir;
     QString path;
@@ -76,12 +88,14 @@ struct MadeRecording {
         QString why;
         EXPECT_TRUE(recorder.Begin(chart, &why)) << why.toStdString();
         path = recorder.Path();
+        chart.Events.Add(Event(0, ekStart));
         for (std::size_t i = 0; i < n; ++i) {
             chart.Store.Add(static_cast<double>(i) * 0.01, std::sin(static_cast<double>(i)) * 100,
                             static_cast<quint8>(i % 3 == 0 ? 0x11 : 0));
             if (i == n / 2) {
                 chart.Title = "Run 7b";
                 EXPECT_TRUE(recorder.Sync(chart, &why)) << why.toStdString();
+                chart.Events.Add(Event(static_cast<double>(i) * 0.01, ekTrigger, "weight>50", 84.15));
             }
         }
         EXPECT_TRUE(recorder.Sync(chart, &why));
@@ -294,15 +308,32 @@ TEST(Recording, RecoverOnTheCommandLineWritesTheLogFileOrListsWhatIsUnfinished)
     ASSERT_TRUE(text.startsWith("Run 7b\r\n1,0,0,0,7,0,0,0,\r\n0.00,0.00,1,,,,1,,,\r\n"))
         << text.left(60).data();
 
+    const QByteArray events = ReadAll(made.path + ".events");
+    ASSERT_EQ(events, made.chart.Events.Write());
+    ASSERT_EQ(made.chart.Events.Count(), 2u);
+    WriteAll(cut + ".events", events);
+
     const QString out = made.dir.filePath("out.log");
     kxtest::ViewerRun run = kxtest::runViewer({"--recover", cut, out});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(ReadAll(out), text);
+    EXPECT_EQ(ReadAll(out + ".events"), events);
     EXPECT_TRUE(run.err.contains("499 samples recovered")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("cut short (12 bytes)")) << run.err.toStdString();
     run = kxtest::runViewer({"--recover", cut});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out.toLatin1(), text);
+    EXPECT_TRUE(run.err.contains("its 2 events are left out on standard output")) << run.err.toStdString();
+
+    // Events that cannot be read cost no sample.
+    const QString noEvents = made.dir.filePath("noevents.kxrec");
+    WriteAll(noEvents, whole);
+    ASSERT_TRUE(QDir().mkpath(noEvents + ".events"));
+    run = kxtest::runViewer({"--recover", noEvents, out});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("500 samples recovered")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("its events could not be read")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out + ".events"));
 
     EXPECT_EQ(kxtest::runViewer({"--recover", made.dir.filePath("none.kxrec")}).code, 1);
     EXPECT_EQ(kxtest::runViewer({"--recover", cut, out, "more"}).code, 2);
@@ -312,6 +343,33 @@ TEST(Recording, RecoverOnTheCommandLineWritesTheLogFileOrListsWhatIsUnfinished)
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QDir::toNativeSeparators(made.path) + "\t")) << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("\t500\n")) << run.out.toStdString();
+}
+
+// The events beside a recording follow the list at every sync: new ones appended, the whole
+// list again after a clear or an event put before those written.
+TEST(Recording, TheEventsBesideFollowTheListAsItChanges)
+{
+    QTemporaryDir dir;
+    TLogChart chart;
+    TRecorder recorder(dir.filePath("recordings"));
+    QString why;
+    ASSERT_TRUE(recorder.Begin(chart, &why)) << why.toStdString();
+    const QString events = recorder.Path() + ".events";
+    const auto syncedAs = [&](const char* expected) {
+        EXPECT_TRUE(recorder.Sync(chart, &why)) << why.toStdString();
+        EXPECT_EQ(ReadAll(events), QByteArray(expected));
+    };
+    chart.Events.Add(Event(0, ekStart));
+    syncedAs("0.000,start,\r\n");
+    chart.Events.Add(Event(2, ekGap, {}, 1.5));
+    syncedAs("0.000,start,\r\n2.000,gap,1.50\r\n");
+    chart.Events.Add(Event(1, ekTrigger, "motion"));
+    syncedAs("0.000,start,\r\n1.000,motion,\r\n2.000,gap,1.50\r\n");
+    chart.Events.Clear();
+    chart.Events.Add(Event(3, ekClear));
+    syncedAs("3.000,clear,\r\n");
+    recorder.End(chart);
+    EXPECT_FALSE(QFile::exists(events));
 }
 
 // The window offers what an earlier run left unsaved; No keeps it for the next start, Yes opens
@@ -356,12 +414,18 @@ TEST(Recording, TheWindowOffersAnUnsavedRecordingAndSavingEndsIt)
     EXPECT_EQ(QDir(folder).entryList({"*.kxrec"}), QStringList{QFileInfo(again).fileName()});
     TLogChart reread;
     EXPECT_EQ(Recording::Load(again, reread).Samples, made.n);
+    // The events came back with the samples and are recorded beside the new file.
+    EXPECT_EQ(page.Model().Events.Write(), made.chart.Events.Write());
+    EXPECT_EQ(ReadAll(again + ".events"), made.chart.Events.Write());
+    EXPECT_FALSE(QFile::exists(made.path + ".events"));
 
     const QString saved = made.dir.filePath("saved.log");
     page.SaveLogFile(saved);
     EXPECT_EQ(ReadAll(saved), LogFile::WriteLogFile(made.chart));
+    EXPECT_EQ(ReadAll(saved + ".events"), made.chart.Events.Write());
     EXPECT_FALSE(page.Recorder()->Active());
-    EXPECT_TRUE(QDir(folder).entryList({"*.kxrec"}).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
+        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
     // The chart still shows the log it no longer records.
     EXPECT_EQ(page.Model().Store.Count(), made.n);
     EXPECT_EQ(page.Model().Store.Weight(made.n - 1), made.chart.Store.Weight(made.n - 1));

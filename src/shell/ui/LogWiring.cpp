@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FrmMain.h"
 #include "Instrument.h"
+#include "LogEvents.h"
 #include "LogPage.h"
 #include "MainMenus.h"
 #include "MainPages.h"
@@ -95,7 +96,9 @@ void TLogWiring::OfferRecovery()
         if (!header)
             continue; // not readable as a recording: left for --recover to tell why
         if (Recording::RecordCount(path) == 0) {
-            QFile::remove(path); // started but never given a sample: nothing to lose
+            // Started but never given a sample: nothing to lose.
+            QFile::remove(path);
+            QFile::remove(LogEvents::PathFor(path));
             continue;
         }
         const QString when = QLocale().toString(header->Start.toLocalTime(), QLocale::ShortFormat);
@@ -104,7 +107,12 @@ void TLogWiring::OfferRecovery()
         TMainPages& pages = FWindow.Pages();
         pages.SetPageVisible(pgLog, true);
         pages.ShowPage(pgLog);
-        TFrmMain::Guarded([&] { Page->RecoverRecording(path); });
+        TFrmMain::Guarded([&] {
+            const Recording::TLoaded loaded = Page->RecoverRecording(path);
+            if (!loaded.EventsFailure.isEmpty())
+                kx::dialogs().showWarning(
+                    QStringLiteral("The log's events could not be read: %1").arg(loaded.EventsFailure));
+        });
         return;
     }
 }
