@@ -123,7 +123,8 @@ public:
 
 private:
     // A growing array in fixed chunks: no copy of everything when it grows, no slack beyond
-    // one chunk.
+    // one chunk. The first chunk grows as it fills, so that a short log (every file opened,
+    // every store made) does not pay for the chunks of a long one.
     template <class T> class TChunked
     {
     public:
@@ -134,19 +135,33 @@ private:
         T& Back() { return (*this)[FSize - 1]; }
         void PushBack(const T& v)
         {
-            if ((FSize >> Shift) == FChunks.size())
-                FChunks.push_back(std::make_unique<T[]>(Size1));
-            (*this)[FSize++] = v;
+            if ((FSize >> Shift) == FChunks.size()) {
+                FChunks.emplace_back();
+                FChunks.back().reserve(FChunks.size() == 1 ? FirstCapacity : Size1);
+            }
+            // A chunk holds Size1 at most; doubling from FirstCapacity reaches that exactly.
+            FChunks.back().push_back(v);
+            ++FSize;
         }
         void Resize(std::size_t n)
         {
             FSize = std::min(FSize, n);
             FChunks.resize((FSize + Size1 - 1) >> Shift);
+            if (!FChunks.empty())
+                FChunks.back().resize(FSize - ((FChunks.size() - 1) << Shift));
         }
-        std::size_t Bytes() const { return FChunks.size() * Size1 * sizeof(T); }
+        std::size_t Bytes() const
+        {
+            std::size_t bytes = 0;
+            for (const std::vector<T>& chunk : FChunks)
+                bytes += chunk.capacity() * sizeof(T);
+            return bytes;
+        }
 
     private:
-        std::vector<std::unique_ptr<T[]>> FChunks;
+        static constexpr std::size_t FirstCapacity = 64;
+        static_assert((Size1 & (Size1 - 1)) == 0 && Size1 % FirstCapacity == 0);
+        std::vector<std::vector<T>> FChunks;
         std::size_t FSize = 0;
     };
 
