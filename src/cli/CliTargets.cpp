@@ -226,6 +226,14 @@ std::vector<TTargetResult> RunAll(const QStringList& targets, const QStringList&
     QEventLoop loop;
     std::size_t next = 0, ended = 0; // started, and ended of those
     bool stopped = false;
+    // No target after those started runs; the results say why.
+    const auto startNoMore = [&](const QString& why) {
+        stopped = true;
+        for (std::size_t i = next; i < processes.size(); ++i) {
+            processes[i]->result.code = TTargetResult::NotRun;
+            processes[i]->result.message = why;
+        }
+    };
     std::function<void()> startNext = [&] {
         while (!stopped && next < processes.size() && next - ended < std::size_t(jobs)) {
             TTargetProcess& process = *processes[next++];
@@ -239,6 +247,11 @@ std::vector<TTargetResult> RunAll(const QStringList& targets, const QStringList&
                 ++ended;
                 progress << p->result.target << ": " << p->result.Result()
                          << QStringLiteral(" (%1 of %2 done)").arg(ended).arg(processes.size()) << Qt::endl;
+                // The options are every target's: refused for one, they are refused for all,
+                // and no more indicators are connected to for nothing.
+                if (p->result.code == TTargetResult::Usage && !stopped)
+                    startNoMore(
+                        QStringLiteral("not run: the options were refused (%1)").arg(p->result.message));
                 if (ended == next && (stopped || next == processes.size()))
                     loop.quit();
                 else if (!stopped)
@@ -249,13 +262,9 @@ std::vector<TTargetResult> RunAll(const QStringList& targets, const QStringList&
     // A Ctrl+C or a kill ends every process still running and starts no other; the results
     // say so.
     const TQuitSignals quit([&] {
-        stopped = true;
         for (std::size_t i = 0; i < next; ++i)
             processes[i]->Kill();
-        for (std::size_t i = next; i < processes.size(); ++i) {
-            processes[i]->result.code = TTargetResult::NotRun;
-            processes[i]->result.message = QStringLiteral("not run: the run was stopped");
-        }
+        startNoMore(QStringLiteral("not run: the run was stopped"));
         if (ended == next)
             loop.quit();
     });
@@ -336,12 +345,12 @@ int RunTargets(const TCommandLine& line, QTextStream& out, QTextStream& err, QTe
     out.flush();
     if (inventory)
         WriteInventoryCsv(line.Parser().value(QStringLiteral("inventory")), results);
-    bool allUsage = true, allOk = true;
+    bool usage = false, allOk = true;
     for (const TTargetResult& r : results) {
         allOk = allOk && r.code == 0;
-        allUsage = allUsage && r.code == 2;
+        usage = usage || r.code == TTargetResult::Usage;
     }
-    return allOk ? 0 : allUsage ? 2 : 1;
+    return allOk ? 0 : usage ? 2 : 1;
 }
 
 // Asks the indicator who it is: its name, serial number and version from "IDN?".
@@ -381,7 +390,7 @@ QString TTargetResult::Result() const
     switch (code) {
     case 0:
         return QStringLiteral("ok");
-    case 2:
+    case Usage:
         return QStringLiteral("usage");
     case -1:
         return QStringLiteral("crashed");

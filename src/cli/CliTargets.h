@@ -17,6 +17,7 @@ struct TTargetResult {
     QString target;
     QString serial, name, version;    // as the unit told them; empty when it did not
     static constexpr int NotRun = -2; // the run was stopped before this target's turn
+    static constexpr int Usage = 2;   // the exit code of a usage error
     int code = -1;                    // the process's exit code; -1: it crashed or could not start
     QString message;                  // its result line, or its one-line failure
     QByteArray output;                // its standard output, whole
@@ -24,7 +25,8 @@ struct TTargetResult {
 };
 
 // The whole run across the targets, from the command line's options; returns the exit code:
-// 0 only when every target succeeded, 1 otherwise, 2 for a usage error.
+// 0 only when every target succeeded, 1 otherwise, 2 for a usage error (of the run, or of the
+// verb's options as the first target's process found it: no target is started after that).
 int Run(int& argc, char** argv, const TCommandLine& line);
 
 // The summary: a title line and one tab-separated line per target (target, serial, result,

@@ -215,6 +215,27 @@ TEST_F(Fleet, AStoppedRunEndsItsTargetsAndSaysWhichNeverRan)
             << lines[i].toStdString();
 }
 
+// The options are every target's: once a target's run refuses them, no other indicator is
+// connected to, and the run ends as a usage error.
+TEST_F(Fleet, OptionsOneTargetRefusesStartNoOtherTarget)
+{
+    QByteArray list;
+    for (int i = 0; i < 3; ++i)
+        list += Target(*sims[std::size_t(i)]).toLatin1() + '\n';
+    const kxtest::ViewerRun run =
+        kxtest::runViewer({"--targets", WriteFile("refused.txt", list), "--jobs", "1", "--log",
+                           Folder() + "/refused.csv", "--duration", "5s"});
+    EXPECT_EQ(run.code, 2) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("Connecting to"), 1) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+    const QString why = "--duration 5s: expected a number of seconds above 0 and at most 2592000";
+    EXPECT_EQ(lines[1], Target(*sims[0]) + "\tSN1\tusage\t" + why);
+    for (int i = 2; i < 4; ++i)
+        EXPECT_EQ(lines[i], Target(*sims[std::size_t(i - 1)]) +
+                                "\t-\tnot run\tnot run: the options were refused (" + why + ")");
+}
+
 TEST_F(Fleet, AnInventoryKeepsEveryUnitsFilesAndSumsThemUp)
 {
     const QString targets =
