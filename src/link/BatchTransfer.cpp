@@ -1,6 +1,7 @@
 #include "BatchTransfer.h"
 
 #include "CommandLink.h"
+#include "CommandTable.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -56,6 +57,7 @@ void TBatchTransfer::ClearTransfer()
     FExpected.clear();
     FProgressMaximum = 0;
     FTransferIndex = 0;
+    FAcknowledged = false;
 }
 
 void TBatchTransfer::Start()
@@ -64,6 +66,7 @@ void TBatchTransfer::Start()
     FDelayTicks = StartDelayTicks;
     FRetries = 0;
     FRefusals = 0;
+    FGarbled = 0;
     FProgress = 0;
     FTickCount = 0;
     FRefused.clear();
@@ -119,6 +122,7 @@ void TBatchTransfer::SendCurrent()
         FDelayTicks = NoReplyDelayTicks;
         FRetries = 0;
         FRefusals = 0;
+        FGarbled = 0;
         FAwaiting = false;
         ++FTransferIndex;
     }
@@ -129,21 +133,28 @@ void TBatchTransfer::SendCurrent()
     if (FRefusals > 0) {
         FRefused = command;
         FLink.Log("TFrmTraffic: Command refused: " + command);
+    } else if (FGarbled > 0) {
+        FFailed = command;
+        FLink.Log("TFrmTraffic: Command not acknowledged: " + command);
     }
     FCommands.clear();
     FExpected.clear();
-    Finish(TResult::NotResponding);
+    Finish(FRefusals == 0 && FGarbled > 0 ? TResult::Unreadable : TResult::NotResponding);
 }
 
 void TBatchTransfer::TransferReply(const QByteArray& reply)
 {
     if (!Running())
         return;
-    if (reply != "?") {
+    if (FAcknowledged && FAwaiting && reply != kx::RefusalWord && reply != kx::AckWord) {
+        // Not an acknowledgement: whether the setting was taken is not known.
+        ++FGarbled;
+    } else if (reply != kx::RefusalWord) {
         if (FAwaiting) {
             FAwaiting = false;
             FRetries = 0;
             FRefusals = 0;
+            FGarbled = 0;
             FExpected[FTransferIndex].append(reply);
             ++FTransferIndex;
         }

@@ -25,7 +25,8 @@ public:
     // NotResponding: a command went unanswered (or kept being refused: RefusedCommand) after
     // every retry; ConnectionLost: the line went down while the transfer ran. The transfer
     // shows nothing: whoever runs it tells the user.
-    // Unreadable: the reply to FailedCommand was too long to be taken.
+    // Unreadable: the reply to FailedCommand was too long to be taken, or (in a transfer that
+    // awaits acknowledgements) every answer to it was something else than one.
     enum class TResult { Idle, Running, Ok, Cancelled, NotResponding, ConnectionLost, Unreadable };
 
     // Replies reach the transfer while it runs and the link is in lmReadTransfer or
@@ -38,6 +39,11 @@ public:
     void LoadTransfer(const QList<QByteArray>& commands, const QList<QByteArray>& expected);
     void AddTransferItem(const QByteArray& command, const QByteArray& expected);
     void ClearTransfer();
+    // The commands loaded set something, and each is answered by the acknowledgement "0": an
+    // answer that is neither that nor "?" does not count as one, the command is sent again as
+    // after a "?", and the fourth such answer ends the transfer Unreadable. Until the next
+    // ClearTransfer (or LoadTransfer).
+    void ExpectAcknowledgements() { FAcknowledged = true; }
 
     // Begins sending: the first command goes out on the third tick.
     void Start();
@@ -89,6 +95,8 @@ private:
     int FRetries = 0;
     int FDelayTicks = 0;
     int FRefusals = 0; // "?" answers to the current command
+    int FGarbled = 0;  // answers to it that were no acknowledgement, when one is awaited
+    bool FAcknowledged = false;
     int FProgress = 0;
     int FProgressMaximum = 0;
     int FTickCount = 0;

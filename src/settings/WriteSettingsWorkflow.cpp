@@ -285,6 +285,7 @@ bool TWriteSettingsWorkflow::WriteChanges()
     FLink.SetLinkMode(lmWriteTransfer);
     FHost.BlankDisplay();
     FTransfer.LoadTransfer(FSent, FSent); // every write awaits its "0"
+    FTransfer.ExpectAcknowledgements();
     if (FHost.RunTransfer(FTransfer, QStringLiteral("Write Settings to Instrument")) !=
         TBatchTransfer::TResult::Ok)
         return false;
@@ -311,6 +312,9 @@ void TWriteSettingsWorkflow::WriteFailed()
         what = QStringLiteral("Cancelled at %1").arg(setting);
     else if (!FTransfer.RefusedCommand().isEmpty())
         what = QStringLiteral("%1 was refused").arg(setting);
+    else if (FTransfer.Result() == TBatchTransfer::TResult::Unreadable)
+        what = QStringLiteral("%1 was not acknowledged: %2")
+                   .arg(setting, kx::DescribeFailure(FTransfer.FailedCommand(), TTransactResult::Unreadable));
     else
         what = QStringLiteral("Instrument Not Responding: %1 not answered").arg(setting);
     QString before;

@@ -377,6 +377,11 @@ const WriteCase kWriteCases[] = {
      }(),
      true, TOutcome::TransferFailed,
      "Build: Units was refused; the setting sent before it was not stored: TDD1 not answered", false, "0"},
+    // An answer that is no acknowledgement is not taken for one.
+    {"SettingGarbled", Faulty(Kind::Garble, "ENU3"), true, TOutcome::TransferFailed,
+     "Build: Units was not acknowledged: ENU3 answered with a reply that cannot be read; the setting sent "
+     "before it was stored",
+     false, "0"},
     {"LostInTheTransfer", Faulty(Kind::Close, "ENU3"), true, TOutcome::ConnectionLost,
      "Connection to the indicator lost", false, "0"},
 };

@@ -193,6 +193,35 @@ TEST_F(TransferTest, AnOverLongReplyEndsTheTransferNamingItsCommand)
     EXPECT_TRUE(transfer.Expected().isEmpty());
 }
 
+// In a transfer that awaits acknowledgements, an answer that is none is not taken for one:
+// the command goes again, and four such answers end the transfer naming it. Queries take any
+// answer as before.
+TEST_F(TransferTest, AnAnswerThatIsNoAcknowledgementIsSentAgainAndEndsTheWriteUnreadable)
+{
+    link.SetLinkMode(lmWriteTransfer);
+    int sends = 0;
+    fake->responder = [&](const QByteArray&) {
+        return ++sends == 2 ? QByteArray("0\r") : QByteArray("#~x~#\r");
+    };
+    transfer.LoadTransfer({"BUZ1", "ENU3"}, {"BUZ1", "ENU3"});
+    transfer.ExpectAcknowledgements();
+    StartByHand();
+    TickUntilDone();
+    EXPECT_EQ(fake->written, (QList<QByteArray>{"BUZ1;", "BUZ1;", "ENU3;", "ENU3;", "ENU3;", "ENU3;"}));
+    EXPECT_EQ(finished, QList<TResult>{TResult::Unreadable});
+    EXPECT_EQ(transfer.FailedCommand(), "ENU3");
+    EXPECT_EQ(transfer.TransferIndex(), 1) << "BUZ1 was acknowledged, ENU3 not";
+    EXPECT_TRUE(logLines.contains("TFrmTraffic: Command not acknowledged: ENU3"));
+
+    finished.clear();
+    fake->written.clear();
+    transfer.LoadTransfer({"ADR?"}, {"ADR"});
+    StartByHand();
+    TickUntilDone();
+    EXPECT_EQ(finished, QList<TResult>{TResult::Ok});
+    EXPECT_EQ(transfer.Expected(), QList<QByteArray>{"ADR#~x~#"});
+}
+
 // The indicator answers, but refuses the setting: the refused command is logged and reported,
 // and nothing is sent after the transfer has ended.
 TEST(TransferRefusal, RefusedFourTimesNamesTheCommand)
