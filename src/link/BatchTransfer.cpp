@@ -147,9 +147,13 @@ void TBatchTransfer::TransferReply(const QByteArray& reply)
     if (!Running())
         return;
     if (FAcknowledged && FAwaiting && reply != kx::RefusalWord && reply != kx::AckWord) {
-        // Not an acknowledgement: whether the setting was taken is not known.
+        // Not an acknowledgement: whether the setting was taken is not known yet. The wait
+        // goes on, so that noise on the line before the "0" costs nothing; without one the
+        // setting is sent again when the wait is over.
         ++FGarbled;
-    } else if (reply != kx::RefusalWord) {
+        return;
+    }
+    if (reply != kx::RefusalWord) {
         if (FAwaiting) {
             FAwaiting = false;
             FRetries = 0;

@@ -40,9 +40,9 @@ public:
     void AddTransferItem(const QByteArray& command, const QByteArray& expected);
     void ClearTransfer();
     // The commands loaded set something, and each is answered by the acknowledgement "0": an
-    // answer that is neither that nor "?" does not count as one, the command is sent again as
-    // after a "?", and the fourth such answer ends the transfer Unreadable. Until the next
-    // ClearTransfer (or LoadTransfer).
+    // answer that is neither that nor "?" does not count as one. The wait for the "0" goes on;
+    // without it the command is sent again, and when every send got only such answers the
+    // transfer ends Unreadable. Until the next ClearTransfer (or LoadTransfer).
     void ExpectAcknowledgements() { FAcknowledged = true; }
 
     // Begins sending: the first command goes out on the third tick.

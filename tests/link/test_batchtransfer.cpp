@@ -194,23 +194,30 @@ TEST_F(TransferTest, AnOverLongReplyEndsTheTransferNamingItsCommand)
 }
 
 // In a transfer that awaits acknowledgements, an answer that is none is not taken for one:
-// the command goes again, and four such answers end the transfer naming it. Queries take any
-// answer as before.
+// the wait for the "0" goes on (noise before it costs nothing), the command goes again when
+// none came, and when no send got more the transfer ends naming it. Queries take any answer
+// as before.
 TEST_F(TransferTest, AnAnswerThatIsNoAcknowledgementIsSentAgainAndEndsTheWriteUnreadable)
 {
     link.SetLinkMode(lmWriteTransfer);
     int sends = 0;
     fake->responder = [&](const QByteArray&) {
-        return ++sends == 2 ? QByteArray("0\r") : QByteArray("#~x~#\r");
+        ++sends;
+        return sends == 1 ? QByteArray("#~x~#\r0\r") : sends == 3 ? QByteArray("0\r") : QByteArray("#~x~#\r");
     };
-    transfer.LoadTransfer({"BUZ1", "ENU3"}, {"BUZ1", "ENU3"});
+    transfer.LoadTransfer({"ADR2", "BUZ1", "ENU3"}, {"ADR2", "BUZ1", "ENU3"});
     transfer.ExpectAcknowledgements();
     StartByHand();
     TickUntilDone();
-    EXPECT_EQ(fake->written, (QList<QByteArray>{"BUZ1;", "BUZ1;", "ENU3;", "ENU3;", "ENU3;", "ENU3;"}));
+    EXPECT_EQ(fake->written,
+              (QList<QByteArray>{"ADR2;", "BUZ1;", "BUZ1;", "ENU3;", "ENU3;", "ENU3;", "ENU3;"}));
+    ASSERT_EQ(sentAtTick.size(), 7);
+    EXPECT_EQ(sentAtTick[1] - sentAtTick[0], 1) << "the noise before ADR2's 0 cost nothing";
+    EXPECT_EQ(sentAtTick[2] - sentAtTick[1], TBatchTransfer::ReplyWaitTicks + 1)
+        << "BUZ1 again after the wait";
     EXPECT_EQ(finished, QList<TResult>{TResult::Unreadable});
     EXPECT_EQ(transfer.FailedCommand(), "ENU3");
-    EXPECT_EQ(transfer.TransferIndex(), 1) << "BUZ1 was acknowledged, ENU3 not";
+    EXPECT_EQ(transfer.TransferIndex(), 2) << "ADR2 and BUZ1 were acknowledged, ENU3 not";
     EXPECT_TRUE(logLines.contains("TFrmTraffic: Command not acknowledged: ENU3"));
 
     finished.clear();
