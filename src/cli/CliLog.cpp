@@ -290,6 +290,8 @@ int RunLog(TCliContext& context)
             throw kx::ViewerError(kx::ConnectionLostText());
         throw kx::ViewerError(QStringLiteral("Logging not started: %1").arg(sampler.Failure()));
     }
+    for (const QString& warning : sampler.StartWarnings())
+        context.err << warning << Qt::endl;
     const QString how =
         QStringLiteral("%1, %2")
             .arg(QLatin1String(TLogChoices::RateNames[static_cast<std::size_t>(request.choices.RateIndex)]))

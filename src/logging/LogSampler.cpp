@@ -3,7 +3,6 @@
 #include "Clock.h"
 #include "CommandLink.h"
 #include "CommandTable.h"
-#include "DialogService.h"
 #include "Instrument.h"
 #include "SettingsLists.h"
 #include "SettingsRecord.h"
@@ -49,6 +48,8 @@ bool TLogSampler::Start(const std::function<void()>& beforeSamples)
 {
     FFailure.clear();
     FRefused.clear();
+    FIdleTriggerWarning.clear();
+    FUnloggableWarning.clear();
     FChart.ClearPoints();
     FChart.Events.Clear();
     FChart.Store.WeightDecimals = 0;
@@ -56,7 +57,7 @@ bool TLogSampler::Start(const std::function<void()>& beforeSamples)
     FChart.WeightInLegend = true;
     if (!ChooseOutputFormat())
         return false;
-    WarnUnloggableOutputs();
+    NoteUnloggableOutputs();
     if (beforeSamples)
         beforeSamples();
     FLogStartMs = FLastValidMs = kx::clock().steadyMs();
@@ -185,13 +186,19 @@ QString TLogSampler::UnloggableOutputsText(const TLogChannels& channels)
            names + QStringLiteral(". To log IOs 5 to 8 please upgrade the indicator to R60u or above.");
 }
 
-void TLogSampler::WarnUnloggableOutputs()
+void TLogSampler::NoteUnloggableOutputs()
 {
-    if (FHasIOWord)
-        return;
-    const QString text = UnloggableOutputsText(FChart.Channels);
-    if (!text.isEmpty())
-        kx::dialogs().showWarning(text);
+    if (!FHasIOWord)
+        FUnloggableWarning = UnloggableOutputsText(FChart.Channels);
+}
+
+QStringList TLogSampler::StartWarnings() const
+{
+    QStringList warnings;
+    for (const QString* w : {&FUnloggableWarning, &FIdleTriggerWarning})
+        if (!w->isEmpty())
+            warnings << *w;
+    return warnings;
 }
 
 void TLogSampler::ScheduleNextSample(qint64 nowMs)
@@ -312,8 +319,7 @@ void TLogSampler::BeginTriggers()
     FTriggerTexts.clear();
     for (const TTriggerRule& rule : setup.Triggers)
         FTriggerTexts.push_back(rule.Text());
-    const QString idle = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
-    FIdleTriggerWarning = idle;
+    FIdleTriggerWarning = IdleTriggersText(IdleChannelTriggers(setup, Choices ? Choices() : TLogChoices{}));
     AddEvent(ekStart, 0);
 }
 

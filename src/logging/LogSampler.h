@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TCommandLink;
@@ -83,6 +84,12 @@ public:
     // Set by a start whose triggers include one that cannot fire (a channel that logs
     // nothing), for the window to show; empty otherwise.
     const QString& IdleTriggerWarning() const { return FIdleTriggerWarning; }
+    // Set by a start with an indicator that sends no IO word while channels log Outputs 5 to 8
+    // (UnloggableOutputsText); empty otherwise.
+    const QString& UnloggableOutputsWarning() const { return FUnloggableWarning; }
+    // The warnings of the last start, for the window or the command line to show: the outputs
+    // that cannot be logged, then the triggers that cannot fire.
+    QStringList StartWarnings() const;
 
     const TLogTrigger& Trigger() const { return FTrigger; }
 
@@ -90,7 +97,7 @@ private:
     // The weight axis from minus to plus the capacity of the settings; fitted to the samples
     // when there is no capacity.
     void ScaleWeightAxis(const TdataM90* settings);
-    void WarnUnloggableOutputs();
+    void NoteUnloggableOutputs();
     bool ChooseOutputFormat();
     void ScheduleNextSample(qint64 nowMs);
     qint64 SilenceAllowedMs() const;
@@ -127,4 +134,5 @@ private:
     TLogTrigger FTrigger;
     std::vector<QByteArray> FTriggerTexts; // of the triggers set up, for their events
     QString FIdleTriggerWarning;
+    QString FUnloggableWarning;
 };

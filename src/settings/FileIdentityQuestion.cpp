@@ -1,7 +1,6 @@
 #include "FileIdentityQuestion.h"
 
 #include "CommandLink.h"
-#include "DialogService.h"
 #include "SettingsIdentity.h"
 #include "SettingsModel.h"
 #include "SettingsReadBack.h"
@@ -44,7 +43,7 @@ bool TFileIdentityQuestion::BeforeWrite()
     FUnitRead = unit;
     if (!SettingsIdentity::Differs(FSettings.Working, unit))
         return true;
-    if (kx::dialogs().askYesNoDefaultNo(QuestionText(unit.UnitSerial)))
+    if (FHost.WriteOtherIdentity(QuestionText(unit.UnitSerial)))
         return true;
     SettingsIdentity::Keep(FSettings.Working, unit);
     FHost.ShowSettings();

@@ -42,6 +42,9 @@ public:
     // Before a write sends anything: what will change, from the indicator's copy to the
     // working record, for the user to confirm; false sends nothing.
     virtual bool ConfirmWrite(const TdataM90& /*held*/, const TdataM90& /*working*/) { return true; }
+    // Before writing a settings file that carries another unit's identity: whether that
+    // identity goes to this unit too, asked with question. No, the default, keeps its own.
+    virtual bool WriteOtherIdentity(const QString& /*question*/) { return false; }
 
     // Rescales the logging chart from the working record after a read or an open.
     std::function<void()> PrepareChart;

@@ -188,9 +188,16 @@ void TLogPage::SyncRecording()
     if (!FRecorder || !FRecorder->Active())
         return;
     QString why;
-    if (FRecorder->Sync(FChart, &why) || FSyncFailureShown)
+    if (!FRecorder->Sync(FChart, &why))
+        TellNotRecorded(why);
+}
+
+// Told once a recording, from a queued call: the tick or the click goes on while the box is
+// open.
+void TLogPage::TellNotRecorded(const QString& why)
+{
+    if (FSyncFailureShown)
         return;
-    // Told once a recording, from a queued call: the tick goes on while the box is open.
     FSyncFailureShown = true;
     QMetaObject::invokeMethod(
         this,
@@ -211,7 +218,7 @@ void TLogPage::BeginRecording()
         return;
     }
     FSyncTimer->stop();
-    kx::dialogs().showWarning(QStringLiteral("The log is not being recorded to disk: %1").arg(why));
+    TellNotRecorded(why);
 }
 
 void TLogPage::RecordWhileLogging()
@@ -424,8 +431,8 @@ void TLogPage::BtnStartClick()
         else
             RecordWhileLogging();
         RedrawNow();
-        if (!FSampler.IdleTriggerWarning().isEmpty())
-            kx::dialogs().showWarning(FSampler.IdleTriggerWarning());
+        for (const QString& warning : FSampler.StartWarnings())
+            kx::dialogs().showWarning(warning);
     }
     UpdateLogButtons();
     Chart->setFocus();

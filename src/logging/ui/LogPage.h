@@ -141,6 +141,7 @@ public:
 private:
     static void Guard(const std::function<void()>& action);
     void BuildTriggersAndEvents(QVBoxLayout* layout, QHBoxLayout* panel);
+    void TellNotRecorded(const QString& why);
     void ShowEvents();
     void BuildChart();
     void ApplyModel();

@@ -236,3 +236,8 @@ bool TSettingsWindow::ConfirmWrite(const TdataM90& held, const TdataM90& working
 {
     return !OnConfirmWrite || OnConfirmWrite(held, working);
 }
+
+bool TSettingsWindow::WriteOtherIdentity(const QString& question)
+{
+    return kx::dialogs().askYesNoDefaultNo(question);
+}

@@ -67,6 +67,7 @@ public:
     void SetBusy(bool busy) override;
     void Inform(const QString& text) override;
     bool ConfirmWrite(const TdataM90& held, const TdataM90& working) override;
+    bool WriteOtherIdentity(const QString& question) override;
 
 private:
     void AddSaveReportItem();
