@@ -1,7 +1,8 @@
 // A long logging run in bounded memory: fills a store recorded to disk with synthetic samples
 // at 2000 a second (straight into the store, not through the link), then times the chart's
 // redraws at 1920 x 1080: the live view (the last 100 s), the full range, and zooms to single
-// seconds spread over the run. Prints resident memory, the bytes a sample takes on disk (every
+// seconds spread over the run, and the statistics readout's figures of the whole run and of ten
+// minutes. Prints resident memory, the bytes a sample takes on disk (every
 // file of the run) and in memory, and the redraw times. The recording is removed at the end.
 //
 //   bench_longrun [SECONDS [FOLDER]]   SECONDS of logging (default 3600; a week is 604800),
@@ -9,6 +10,7 @@
 #include "CommandLink.h"
 #include "LogChart.h"
 #include "LogPage.h"
+#include "LogStatistics.h"
 #include "Recording.h"
 
 #include <QApplication>
@@ -152,6 +154,12 @@ int main(int argc, char** argv)
         chart.SetAxisRange(caTime, t, t + 600);
         page.RedrawNow();
     });
+    // The statistics readout: of the whole run, and of ten minutes anywhere in it.
+    const TTimes statsFull = Time(20, [&](int) { (void)WeightStatisticsBetween(chart.Store, 0, last); });
+    const TTimes statsTen = Time(20, [&](int) {
+        const double t = std::floor(anywhere(random) * 0.9);
+        (void)WeightStatisticsBetween(chart.Store, t, t + 600);
+    });
 
     const auto [allocated, length] = DiskBytes(folder);
     const auto count = static_cast<double>(chart.Store.Count());
@@ -172,6 +180,8 @@ int main(int argc, char** argv)
     print("full range", full);
     print("zoom to one second", second); // 50 seconds spread over the run
     print("zoom to ten minutes", tenMinutes);
+    print("statistics, all of it", statsFull);
+    print("statistics, ten minutes", statsTen);
     recorder.End(chart);
     chart.Store.Clear();
     QDir(folder).removeRecursively();

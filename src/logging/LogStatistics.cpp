@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
 
 // Sums of the differences from a block's first weight, which lies among the block's weights:
 // the square of a difference then never outgrows the spread it measures, whatever the offset
-// of the weights (1000000.01 kg and 1000000.02 kg keep their 0.01 kg).
+// of the weights (1000000.01 kg and 1000000.02 kg keep their 0.01 kg). The store's summary
+// keeps the same sums for its longer blocks.
 constexpr std::size_t BlockSize = 1024;
 
 // Count, mean and sum of squared deviations of a part of the samples.
@@ -53,22 +55,49 @@ TWeightStatistics WeightStatistics(const TSampleStore& store, std::size_t first,
     if (first >= last)
         return s;
     TPart all;
-    s.Min = s.Max = store.Weight(first);
-    for (std::size_t block = first; block < last; block += BlockSize) {
-        const std::size_t end = std::min(last, block + BlockSize);
-        const double base = store.Weight(block);
-        double sum = 0, squares = 0;
-        for (std::size_t i = block; i < end; ++i) {
-            const double w = store.Weight(i);
-            const double d = w - base;
-            sum += d;
-            squares += d * d;
-            s.Min = std::min(s.Min, w);
-            s.Max = std::max(s.Max, w);
+    s.Min = HUGE_VAL;
+    s.Max = -HUGE_VAL;
+    // Samples read from the store, in blocks with a base of their own.
+    std::vector<TStoredSample> chunk;
+    const auto fromSamples = [&](std::size_t from, std::size_t to) {
+        for (std::size_t block = from; block < to; block += BlockSize) {
+            chunk.resize(std::min(to, block + BlockSize) - block);
+            store.Read(block, chunk);
+            const double base = chunk.front().Weight;
+            double sum = 0, squares = 0;
+            for (const TStoredSample& sample : chunk) {
+                const double d = sample.Weight - base;
+                sum += d;
+                squares += d * d;
+                s.Min = std::min(s.Min, sample.Weight);
+                s.Max = std::max(s.Max, sample.Weight);
+            }
+            const auto n = static_cast<double>(chunk.size());
+            Merge(all, {n, base + sum / n, std::max(0.0, squares - sum * sum / n)});
         }
-        const auto n = static_cast<double>(end - block);
-        Merge(all, {n, base + sum / n, std::max(0.0, squares - sum * sum / n)});
+    };
+    // The whole blocks of the summary in between, each from the highest level that fits: a
+    // span of any length costs a few blocks and the samples at its two ends.
+    const std::size_t unit = TSampleStore::BlockSamples(TSampleStore::SumsFromLevel);
+    const std::size_t inner = std::min(last, (first + unit - 1) / unit * unit);
+    const std::size_t innerEnd = std::max(inner, last / unit * unit);
+    fromSamples(first, inner);
+    for (std::size_t at = inner; at < innerEnd;) {
+        int level = TSampleStore::SummaryLevels - 1;
+        while (level > TSampleStore::SumsFromLevel && (at % TSampleStore::BlockSamples(level) != 0 ||
+                                                       at + TSampleStore::BlockSamples(level) > innerEnd))
+            --level;
+        const std::size_t size = TSampleStore::BlockSamples(level);
+        const std::size_t index = at / size;
+        const TSampleBlock& block = store.Block(level, index);
+        const TBlockSums& sums = store.Sums(level, index);
+        const auto n = static_cast<double>(size);
+        Merge(all, {n, sums.Base + sums.Sum / n, std::max(0.0, sums.Squares - sums.Sum * sums.Sum / n)});
+        s.Min = std::min(s.Min, block.Min);
+        s.Max = std::max(s.Max, block.Max);
+        at += size;
     }
+    fromSamples(innerEnd, last);
     s.Count = last - first;
     // The mean of weights that are all one value is that value, not a sum's rounding of it.
     s.Mean = s.Min == s.Max ? s.Min : std::clamp(all.Mean, s.Min, s.Max);

@@ -144,7 +144,8 @@ void TSampleStore::Summarise(std::size_t i, const TStoredSample& s)
     const auto off = static_cast<quint8>(~s.States);
     for (int level = 0; level < SummaryLevels; ++level) {
         TChunked<TSampleBlock>& blocks = FLevels[static_cast<std::size_t>(level)];
-        if ((i >> LevelShift(level)) == blocks.Size()) {
+        const bool first = (i >> LevelShift(level)) == blocks.Size();
+        if (first) {
             blocks.PushBack({s.Time, s.Weight, s.Weight, s.States, off});
         } else {
             TSampleBlock& b = blocks.Back();
@@ -152,6 +153,17 @@ void TSampleStore::Summarise(std::size_t i, const TStoredSample& s)
             b.Max = std::max(b.Max, s.Weight);
             b.On |= s.States;
             b.Off |= off;
+        }
+        if (level < SumsFromLevel)
+            continue;
+        TChunked<TBlockSums>& sums = FSums[static_cast<std::size_t>(level - SumsFromLevel)];
+        if (first) {
+            sums.PushBack({s.Weight, 0, 0});
+        } else {
+            TBlockSums& m = sums.Back();
+            const double d = s.Weight - m.Base;
+            m.Sum += d;
+            m.Squares += d * d;
         }
     }
 }
@@ -163,6 +175,8 @@ void TSampleStore::ResummariseFrom(std::size_t i)
     const std::size_t start = (i >> LevelShift(top)) << LevelShift(top);
     for (int level = 0; level < SummaryLevels; ++level)
         FLevels[static_cast<std::size_t>(level)].Resize(start >> LevelShift(level));
+    for (int level = SumsFromLevel; level < SummaryLevels; ++level)
+        FSums[static_cast<std::size_t>(level - SumsFromLevel)].Resize(start >> LevelShift(level));
     std::vector<TStoredSample> chunk;
     for (std::size_t j = start; j < FCount; j += chunk.size()) {
         chunk.resize(std::min(CopyChunk, FCount - j));
@@ -236,6 +250,8 @@ void TSampleStore::Clear()
     FPending.clear();
     for (auto& level : FLevels)
         level.Resize(0);
+    for (auto& level : FSums)
+        level.Resize(0);
     for (TPage& p : FCache)
         p.Index = static_cast<std::size_t>(-1);
     if (FFile && FKeepFile)
@@ -256,6 +272,7 @@ void TSampleStore::Swap(TSampleStore& other) noexcept
     swap(FWritten, other.FWritten);
     swap(FPending, other.FPending);
     swap(FLevels, other.FLevels);
+    swap(FSums, other.FSums);
     swap(FFile, other.FFile);
     swap(FPath, other.FPath);
     swap(FDataOffset, other.FDataOffset);
@@ -348,6 +365,8 @@ std::size_t TSampleStore::BytesHeld() const
 {
     std::size_t bytes = FPending.capacity() * sizeof(TStoredSample);
     for (const auto& level : FLevels)
+        bytes += level.Bytes();
+    for (const auto& level : FSums)
         bytes += level.Bytes();
     for (const TPage& p : FCache)
         bytes += p.Samples.capacity() * sizeof(TStoredSample);

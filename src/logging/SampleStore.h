@@ -33,6 +33,15 @@ struct TSampleBlock {
     quint8 Off = 0; // channels off in at least one sample
 };
 
+// Sums of a block's weights as differences from its first weight, for statistics of long
+// spans without reading the samples: a difference's square never outgrows the spread it
+// measures, whatever the offset of the weights.
+struct TBlockSums {
+    double Base = 0; // the block's first weight
+    double Sum = 0;
+    double Squares = 0;
+};
+
 class TSampleStore
 {
 public:
@@ -98,6 +107,13 @@ public:
     const TSampleBlock& Block(int level, std::size_t i) const
     {
         return FLevels[static_cast<std::size_t>(level)][i];
+    }
+    // The sums of the blocks of levels SumsFromLevel and above (not of level 0, whose blocks
+    // are many and short: reading their samples costs little more).
+    static constexpr int SumsFromLevel = 1;
+    const TBlockSums& Sums(int level, std::size_t i) const
+    {
+        return FSums[static_cast<std::size_t>(level - SumsFromLevel)][i];
     }
     // Grows by one with every change of the samples: a drawing made from them is out of date.
     quint64 Revision() const { return FRevision; }
@@ -188,6 +204,7 @@ private:
     std::size_t FWritten = 0;            // samples 0 .. FWritten - 1 are in the file
     std::vector<TStoredSample> FPending; // the samples after them
     std::array<TChunked<TSampleBlock>, SummaryLevels> FLevels;
+    std::array<TChunked<TBlockSums>, SummaryLevels - SumsFromLevel> FSums;
     std::unique_ptr<QFile> FFile;
     QString FPath;
     qint64 FDataOffset = 0;

@@ -3,6 +3,8 @@
 #include "LogStatistics.h"
 #include "SampleStore.h"
 
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -64,6 +66,51 @@ TEST(WeightStatistics, KnownSeries)
         EXPECT_EQ(s.Max, c.max);
         EXPECT_EQ(s.PeakToPeak(), c.max - c.min);
     }
+}
+
+// A long span is summed from the store's summary and the samples at its ends: the same figures
+// as from every sample, for spans that start and end anywhere in its blocks.
+TEST(WeightStatistics, LongSpansComeFromTheSummaryWithTheFiguresOfEverySample)
+{
+    QTemporaryDir dir;
+    TSampleStore::SpillFolder = dir.path();
+    TSampleStore store;
+    const std::size_t n = (std::size_t(5) << 19) + 777; // past two blocks of the top level
+    std::vector<double> weights(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        weights[i] = 1000.0 + static_cast<double>((i * 7919) % 2001) / 100.0 - (i % 3 ? 0 : 0.37);
+        store.Add(static_cast<double>(i) * 0.0005, weights[i], 0);
+    }
+    // One put in among the earlier ones sums the summary again from there.
+    store.Add(200000.5 * 0.0005, 1234.5, 0);
+    weights.insert(weights.begin() + 200001, 1234.5);
+    ASSERT_EQ(store.Weight(200001), 1234.5);
+    const std::pair<std::size_t, std::size_t> spans[] = {{0, n},
+                                                         {1, n - 1},
+                                                         {4095, 4097 * 300},
+                                                         {std::size_t(1) << 20, std::size_t(2) << 20},
+                                                         {12345, 2345678}};
+    for (const auto& [first, last] : spans) {
+        SCOPED_TRACE(testing::Message() << first << " to " << last);
+        long double sum = 0;
+        for (std::size_t i = first; i < last; ++i)
+            sum += weights[i];
+        const long double mean = sum / static_cast<long double>(last - first);
+        long double squares = 0;
+        for (std::size_t i = first; i < last; ++i)
+            squares += (weights[i] - mean) * (weights[i] - mean);
+        const double sd =
+            std::sqrt(static_cast<double>(squares / static_cast<long double>(last - first - 1)));
+        const TWeightStatistics s = WeightStatistics(store, first, last);
+        EXPECT_EQ(s.Count, last - first);
+        EXPECT_NEAR(s.Mean, static_cast<double>(mean), 1e-9);
+        EXPECT_NEAR(s.StdDev, sd, sd * 1e-9);
+        EXPECT_EQ(s.Min, *std::min_element(weights.begin() + static_cast<std::ptrdiff_t>(first),
+                                           weights.begin() + static_cast<std::ptrdiff_t>(last)));
+        EXPECT_EQ(s.Max, *std::max_element(weights.begin() + static_cast<std::ptrdiff_t>(first),
+                                           weights.begin() + static_cast<std::ptrdiff_t>(last)));
+    }
+    TSampleStore::SpillFolder.clear();
 }
 
 TEST(WeightStatistics, ATimeRangeTakesTheSamplesAtBothEndsInEitherOrder)
