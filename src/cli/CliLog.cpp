@@ -312,11 +312,15 @@ int RunLog(TCliContext& context)
     leaveLogMode();
     const bool recorded = recorder->Record(sampler.SettleSamples());
 
+    // Written piece by piece: a long run's CSV is never held whole.
     if (csvToOutput) {
-        context.out << QString::fromLatin1(LogFile::WriteCsv(chart));
+        LogFile::WriteCsv(chart, [&context](const QByteArray& piece) {
+            context.out << QString::fromLatin1(piece);
+            return context.out.status() == QTextStream::Ok;
+        });
         context.out.flush();
     } else if (!request.csvFile.isEmpty()) {
-        LogFile::SaveFile(request.csvFile, LogFile::WriteCsv(chart));
+        LogFile::SaveCsvFile(request.csvFile, chart);
     }
     const TSampleStore& store = chart.Store;
     const std::size_t n = store.Count();
