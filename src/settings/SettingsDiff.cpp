@@ -138,8 +138,15 @@ public:
                    kRows[end].count == kRows[i].count && QByteArray(kRows[end].page) == kRows[i].page)
                 ++end;
             for (int n = 0; n < kRows[i].count; ++n)
-                for (qsizetype r = i; r < end; ++r)
+                for (qsizetype r = i; r < end; ++r) {
                     CompareRow(kRows[r], n);
+                    // The second DNS server goes with the first in the ETH command, and no
+                    // page shows it.
+                    if (QByteArray(kRows[r].control) == "edtEthDNS" && FBefore.EthDns2 != FAfter.EthDns2)
+                        FChanges.append({QLatin1String(kRows[r].page), QStringLiteral("DNS 2"),
+                                         QString::fromLatin1(FBefore.EthDns2),
+                                         QString::fromLatin1(FAfter.EthDns2)});
+                }
             i = end;
         }
         return FChanges;

@@ -52,6 +52,10 @@ bool THistoryWindow::ConfirmWrite(const TdataM90& held, const TdataM90& working)
         return true;
     const QList<TSettingChange> changes = CompareSettings(held, working, FWindow.Config().DecimalPointChar());
     if (changes.isEmpty()) {
+        // Nothing the comparison names differs; a write that would still send something goes
+        // on, as it does without the question.
+        if (held.GetCommands() != working.GetCommands())
+            return true;
         kx::dialogs().showMessage(kNothingToChange);
         return false;
     }
