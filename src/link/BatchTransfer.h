@@ -41,8 +41,9 @@ public:
     void ClearTransfer();
     // The commands loaded set something, and each is answered by the acknowledgement "0": an
     // answer that is neither that nor "?" does not count as one. The wait for the "0" goes on;
-    // without it the command is sent again, and when every send got only such answers the
-    // transfer ends Unreadable. Until the next ClearTransfer (or LoadTransfer).
+    // without it the command is sent again, and when its last send has gone without a "0" and
+    // no send of it was refused, but some got such an answer, the transfer ends Unreadable.
+    // Until the next ClearTransfer (or LoadTransfer).
     void ExpectAcknowledgements() { FAcknowledged = true; }
 
     // Begins sending: the first command goes out on the third tick.

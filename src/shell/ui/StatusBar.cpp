@@ -84,8 +84,10 @@ const QImage& TStatusBar::PanelPicture(int panel)
     auto& pictures = FPictures.at(panel);
     const QSize size = PanelRect(panel).size();
     const qreal ratio = devicePixelRatioF();
+    // Compared in the pixels a picture is made with: at a fractional scale its size in
+    // device-independent pixels is not the panel's exactly (150 at 125% makes 188 pixels).
     const auto fits = [&](const QImage& image) {
-        return !image.isNull() && image.deviceIndependentSize() == QSizeF(size) &&
+        return !image.isNull() && image.size() == size * ratio &&
                qFuzzyCompare(image.devicePixelRatio(), ratio);
     };
     auto found = std::find_if(pictures.begin(), pictures.end(), [&](const TPanelPicture& p) {
