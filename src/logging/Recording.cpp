@@ -183,11 +183,8 @@ TLoaded Load(const QString& path, TLogChart& chart)
             bytes += more;
             qsizetype at = 0;
             for (; at + TSampleStore::RecordBytes <= bytes.size(); at += TSampleStore::RecordBytes) {
-                const char* r = bytes.constData() + at;
-                double t = 0, w = 0;
-                const quint64 tb = qFromLittleEndian<quint64>(r), wb = qFromLittleEndian<quint64>(r + 8);
-                std::memcpy(&t, &tb, 8);
-                std::memcpy(&w, &wb, 8);
+                const TStoredSample sample = TSampleStore::Decode(bytes.constData() + at);
+                const double t = sample.Time, w = sample.Weight;
                 // A sample is finite and not earlier than the one before; anything else (a
                 // block of zeros after a power cut, foreign bytes) is skipped.
                 if (!std::isfinite(t) || !std::isfinite(w) || t < last || std::abs(t) > 1e15 ||
@@ -196,7 +193,7 @@ TLoaded Load(const QString& path, TLogChart& chart)
                     continue;
                 }
                 last = t;
-                store.Add(t, w, static_cast<quint8>(r[16]));
+                store.Add(t, w, sample.States);
                 ++loaded.Samples;
             }
             bytes.remove(0, at);
@@ -362,14 +359,19 @@ bool TRecorder::WriteEvents(const TLogEvents& events, QString* error)
     QByteArray text;
     for (std::size_t i = append ? FEventsWritten : 0; i < count; ++i)
         text += events.At(i).Line() + "\r\n";
-    QFile file(path);
     QString why;
-    if (!file.open(QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate)))
-        why = file.errorString();
-    else if (file.write(text) != text.size())
-        why = file.errorString();
-    else
-        why = kx::SyncToDisk(file);
+    if (append) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            why = file.errorString();
+        else if (file.write(text) != text.size())
+            why = file.errorString();
+        else
+            why = kx::SyncToDisk(file);
+    } else {
+        // Replaced whole, so that a cut leaves the events written before.
+        kx::WriteFileReplacing(path, text, &why);
+    }
     if (!why.isEmpty()) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, why);

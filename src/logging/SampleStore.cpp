@@ -32,17 +32,6 @@ void Encode(const TStoredSample& s, char* out)
     out[16] = static_cast<char>(s.States);
 }
 
-TStoredSample Decode(const char* in)
-{
-    TStoredSample s;
-    quint64 bits = qFromLittleEndian<quint64>(in);
-    std::memcpy(&s.Time, &bits, 8);
-    bits = qFromLittleEndian<quint64>(in + 8);
-    std::memcpy(&s.Weight, &bits, 8);
-    s.States = static_cast<quint8>(in[16]);
-    return s;
-}
-
 bool WriteTo(QFile& file, qint64 offset, const TStoredSample* in, std::size_t n)
 {
     std::vector<char> bytes(n * TSampleStore::RecordBytes);
@@ -53,6 +42,17 @@ bool WriteTo(QFile& file, qint64 offset, const TStoredSample* in, std::size_t n)
 }
 
 } // namespace
+
+TStoredSample TSampleStore::Decode(const char* in)
+{
+    TStoredSample s;
+    quint64 bits = qFromLittleEndian<quint64>(in);
+    std::memcpy(&s.Time, &bits, 8);
+    bits = qFromLittleEndian<quint64>(in + 8);
+    std::memcpy(&s.Weight, &bits, 8);
+    s.States = static_cast<quint8>(in[16]);
+    return s;
+}
 
 TSampleStore::TSampleStore() = default;
 TSampleStore::~TSampleStore() = default;

@@ -48,6 +48,8 @@ public:
     static constexpr int ChannelCount = 8;
     // A record in the file: time and weight as little-endian doubles, then the state byte.
     static constexpr qint64 RecordBytes = 17;
+    // The sample of the RecordBytes at in.
+    static TStoredSample Decode(const char* in);
     static constexpr int SummaryLevels = 4;
     // Samples per block of level 0; each level above has LevelFactor times as many.
     static constexpr std::size_t BaseBlock = 256;
