@@ -89,11 +89,22 @@ void TEventMarkers::draw(QCPPainter* painter)
     painter->setFont(font);
     std::array<double, LabelRows> rowEnds;
     rowEnds.fill(-HUGE_VAL);
+    // Without labels, many markers fall on one pixel column (a trigger firing on noise, a
+    // zoomed-out week): one line of a colour is drawn per column, not one per event.
+    double lastColumn = -HUGE_VAL;
+    QRgb lastColour = 0;
     for (std::size_t i = a; i < b; ++i) {
         const TLogEvent& e = FChart.Events.At(i);
         const double x = time->coordToPixel(e.Time);
         const bool selected = static_cast<int>(i) == Selected;
         const QPen pen = MarkerPen(e, selected);
+        if (!labels && !selected && e.Kind != ekGap) {
+            const double column = std::round(x);
+            if (column == lastColumn && pen.color().rgba() == lastColour)
+                continue;
+            lastColumn = column;
+            lastColour = pen.color().rgba();
+        }
         if (e.Kind == ekGap) {
             const double end = time->coordToPixel(e.Time + e.Value.value_or(0));
             QColor shade = pen.color();
