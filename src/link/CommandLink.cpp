@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -124,7 +125,10 @@ void TCommandLink::Log(const QByteArray& message)
 
 QByteArray TCommandLink::AddressPrefix(int address)
 {
-    return QString::asprintf("S%.2d;", address).toLatin1();
+    // Made on every polled weight and status query: straight into bytes, not through a QString.
+    char prefix[16];
+    const int n = std::snprintf(prefix, sizeof prefix, "S%.2d;", address);
+    return QByteArray(prefix, std::clamp(n, 0, int(sizeof prefix) - 1));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -22,18 +22,14 @@ void TPollCycle::PollStep()
         DisplayPoll();
 }
 
-// After Reset the first nine polls are display polls and the tenth asks for the status. Both
-// texts are made once (the status query again for another unit address), not for every poll.
+// After Reset the first nine polls are display polls and the tenth asks for the status.
 void TPollCycle::DisplayPoll()
 {
     if (FStatusPollCountdown > 0)
         --FStatusPollCountdown;
     if (FStatusPollCountdown == 0) {
-        if (FStatusPoll.isEmpty() || FStatusPollAddress != FLink.UnitAddress()) {
-            FStatusPoll = TCommandLink::AddressPrefix(FLink.UnitAddress()) + kx::Query(kx::Cmd::ESR) + ';';
-            FStatusPollAddress = FLink.UnitAddress();
-        }
-        Send(FStatusPoll, pkStatus);
+        static const QByteArray statusQuery = kx::Query(kx::Cmd::ESR) + ';';
+        Send(TCommandLink::AddressPrefix(FLink.UnitAddress()) + statusQuery, pkStatus);
         FStatusPollCountdown = StatusPollCycle;
     } else {
         static const QByteArray displayPoll = kx::Query(kx::Cmd::FPL) + ';';

@@ -34,7 +34,5 @@ private:
 
     TCommandLink& FLink;
     int FStatusPollCountdown = StatusPollCycle;
-    QByteArray FStatusPoll; // the status query for FStatusPollAddress
-    int FStatusPollAddress = 0;
     std::array<TPollProvider, TCommandLink::ModeCount> FProviders;
 };

@@ -2,6 +2,8 @@
 
 #include "CommandTable.h"
 
+#include <string>
+
 namespace
 {
 
@@ -19,11 +21,11 @@ bool StartsCommand(const QByteArray& text, qsizetype at)
 
 QByteArray MaskPasscode(const QByteArray& text)
 {
-    static const QByteArray passcode = kx::Mnemonic(kx::Cmd::PCD);
+    constexpr const char* passcode = kx::MnemonicOf(kx::Cmd::PCD);
     QByteArray out = text;
     qsizetype at = 0;
     while ((at = out.indexOf(passcode, at)) >= 0) {
-        qsizetype digit = at + 3;
+        qsizetype digit = at + qsizetype(std::char_traits<char>::length(passcode));
         if (StartsCommand(out, at))
             for (; digit < out.size() && IsDigit(out[digit]); ++digit)
                 out[digit] = '*';
