@@ -314,10 +314,7 @@ int RunLog(TCliContext& context)
 
     // Written piece by piece: a long run's CSV is never held whole.
     if (csvToOutput) {
-        LogFile::WriteCsv(chart, [&context](const QByteArray& piece) {
-            context.out << QString::fromLatin1(piece);
-            return context.out.status() == QTextStream::Ok;
-        });
+        LogFile::WriteCsv(chart, [&context](const QByteArray& piece) { return context.ToOutput(piece); });
         context.out.flush();
     } else if (!request.csvFile.isEmpty()) {
         LogFile::SaveCsvFile(request.csvFile, chart);

@@ -47,10 +47,7 @@ int RunRecover(TCliContext& context)
     TLogChart chart;
     const Recording::TLoaded loaded = Recording::Load(arguments.first(), chart);
     if (out == StandardOutput) {
-        LogFile::WriteLogFile(chart, [&context](const QByteArray& piece) {
-            context.out << QString::fromLatin1(piece);
-            return context.out.status() == QTextStream::Ok;
-        });
+        LogFile::WriteLogFile(chart, [&context](const QByteArray& piece) { return context.ToOutput(piece); });
         context.out.flush();
     } else {
         LogFile::SaveLogFile(out, chart);

@@ -87,6 +87,12 @@ QString TCliContext::FailureText(const TCommandLink& link)
                : kx::DescribeFailure(link.LastCommand(), link.LastResult());
 }
 
+bool TCliContext::ToOutput(const QByteArray& piece)
+{
+    out << QString::fromLatin1(piece);
+    return out.status() == QTextStream::Ok;
+}
+
 void TCliContext::Progress(const QString& text)
 {
     progress << text << Qt::endl;

@@ -41,19 +41,8 @@ constexpr qint64 kMaxInput = 16 * 1024 * 1024;
 
 QByteArray ReadStandardInput()
 {
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        throw kx::ViewerError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
-    QByteArray text;
-    while (text.size() <= kMaxInput) {
-        const QByteArray part = in.read(kMaxInput + 1 - text.size());
-        if (part.isEmpty())
-            break;
-        text += part;
-    }
-    if (text.size() > kMaxInput)
-        throw kx::ViewerError(QStringLiteral("Standard input is larger than %1 bytes").arg(kMaxInput));
-    return text;
+    return CliReadStandardInput(kMaxInput,
+                                QStringLiteral("Standard input is larger than %1 bytes").arg(kMaxInput));
 }
 
 QByteArray ReadTargetsFile(const QString& path)

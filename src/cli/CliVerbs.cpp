@@ -1,5 +1,9 @@
 #include "CliVerbs.h"
 
+#include "ViewerError.h"
+
+#include <QFile>
+
 #include <cmath>
 
 // One line per verb: the function (in the verb's own file) that describes it.
@@ -42,4 +46,21 @@ double CliNumberOption(const QCommandLineParser& parsed, const QString& name, do
     throw TCliUsageError(QStringLiteral("--%1: expected %2 from %3 to %4, not \"%5\"")
                              .arg(name, whole ? QStringLiteral("a whole number") : QStringLiteral("a number"))
                              .arg(QString::number(min, 'g', 15), QString::number(max, 'g', 15), text));
+}
+
+QByteArray CliReadStandardInput(qint64 limit, const QString& tooLarge)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw kx::ViewerError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
+    QByteArray text;
+    while (text.size() <= limit) {
+        const QByteArray part = in.read(limit + 1 - text.size());
+        if (part.isEmpty())
+            break;
+        text += part;
+    }
+    if (text.size() > limit)
+        throw kx::ViewerError(tooLarge);
+    return text;
 }

@@ -51,6 +51,9 @@ public:
     bool Connect();
     // One line of progress on standard error (none with --quiet).
     void Progress(const QString& text);
+    // Writes 8-bit pieces to standard output as a streamed writer hands them over; false once
+    // standard output refuses them.
+    bool ToOutput(const QByteArray& piece);
     // The one line for the link's last transaction that failed ("Instrument Not Responding",
     // "the indicator refused XYZ?", "Connection to the indicator lost" ...).
     static QString FailureText(const TCommandLink& link);
@@ -81,6 +84,10 @@ double CliNumberOption(const QCommandLineParser& parsed, const QString& name, do
 QCommandLineOption CliNoBackupOption();
 // The backups of this run's configuration (its history folder).
 TSettingsHistory CliHistory(const TCliContext& context);
+
+// Standard input whole, taken in up to one byte more than limit (a pipe gives it in parts);
+// more than limit is a ViewerError with tooLarge, as is a standard input that cannot be read.
+QByteArray CliReadStandardInput(qint64 limit, const QString& tooLarge);
 
 // Every verb the program knows, in the order --help lists them.
 const std::vector<TCliVerb>& CliVerbs();

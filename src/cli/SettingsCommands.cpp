@@ -1,5 +1,6 @@
 #include "SettingsCommands.h"
 
+#include "CliVerbs.h"
 #include "CommandLink.h"
 #include "ConsoleHost.h"
 #include "ReadSettingsWorkflow.h"
@@ -44,20 +45,8 @@ QList<QByteArray> ReadLines(const QString& path)
 {
     if (!IsStandard(path))
         return SettingsFile::Read(path);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        throw kx::ViewerError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
-    // Only one byte more than a settings file may hold is taken in; a pipe gives it in parts.
-    QByteArray text;
-    while (text.size() <= SettingsFile::MaxFileSize) {
-        const QByteArray part = in.read(SettingsFile::MaxFileSize + 1 - text.size());
-        if (part.isEmpty())
-            break;
-        text += part;
-    }
-    if (text.size() > SettingsFile::MaxFileSize)
-        throw kx::ViewerError(SettingsFile::TooLargeText(QStringLiteral("Standard input"), -1));
-    return SettingsFile::SplitLines(text);
+    return SettingsFile::SplitLines(CliReadStandardInput(
+        SettingsFile::MaxFileSize, SettingsFile::TooLargeText(QStringLiteral("Standard input"), -1)));
 }
 
 // The bytes whole on standard output, after whatever the text stream still holds, through the
